@@ -1,0 +1,16 @@
+# kramelit_add_gtest(<name> SOURCES <files...> LIBS <targets...> [QT])
+# Builds one GoogleTest program and registers its tests with CTest.
+# QT runs it on Qt's offscreen platform, so no display is needed.
+function(kramelit_add_gtest name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  set(env "")
+  if(ARG_QT)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_QPA_FONTDIR=/usr/share/fonts")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}")
+endfunction()
