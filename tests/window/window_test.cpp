@@ -1,0 +1,328 @@
+#include "window/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QDesktopServices>
+#include <QImage>
+#include <QTest>
+#include <QUrl>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QRgb kWindowGreen = qRgb(167, 241, 158);
+
+// The keys' places as a pupil sees them: the keypad's grid and the two keys
+// under the stopwatch, by their top-left corners.
+const std::map<char, QPoint> kKeyCorner = {
+    {'5', {79, 300}},  {'6', {149, 300}}, {'7', {219, 300}}, {'8', {289, 300}},
+    {'9', {359, 300}}, {'0', {79, 370}},  {'1', {149, 370}}, {'2', {219, 370}},
+    {'3', {289, 370}}, {'4', {359, 370}}, {',', {79, 440}},
+};
+const QPoint kDelete{149 + 60, 440 + 24};
+const QPoint kCheck{289 + 60, 440 + 24};
+const QPoint kStopwatch{289 + 25, 620 + 24};
+const QPoint kInternet{359 + 25, 620 + 24};
+const QPoint kAddition{494 + 90, 180 + 15};
+const QPoint kSubtraction{494 + 90, 215 + 15};
+const QPoint kTask{494 + 75, 470 + 15};
+const QPoint kReset{494 + 75, 112 + 15};
+const QPoint kExit{494 + 75, 544 + 15};
+
+QPoint KeyCentre(char key) { return kKeyCorner.at(key) + QPoint(25, 24); }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->AfterConstruction();
+  }
+
+  void Click(QPoint at) { QTest::mouseClick(form_.get(), Qt::LeftButton, {}, at); }
+
+  void Type(const std::string& text) {
+    for (char c : text) Click(KeyCentre(c));
+  }
+
+  std::string Expected() { return drill::DecToStr(form_->Drill().otv_pr); }
+  QString Answer() const { return form_->L_otv->Caption(); }
+  QString Verdict() const { return form_->L_ver->Caption(); }
+  QImage Render() { return form_->Render(); }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+bool IsWhitish(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }
+bool IsDark(QRgb c) { return qGray(c) < 100; }
+
+// The columns of a box where text of a given kind was painted.
+std::pair<int, int> InkColumns(const QImage& image, QRect box, bool (*ink)(QRgb)) {
+  int first = -1, last = -1;
+  for (int x = box.left(); x <= box.right(); ++x)
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      if (ink(image.pixel(x, y))) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+  return {first, last};
+}
+
+TEST_F(WindowTest, OpensWithAnAdditionExampleAndFreshCounters) {
+  EXPECT_EQ(form_->Caption(), QStringLiteral("Крамелит"));
+  EXPECT_EQ(form_->ClientWidth(), 672);
+  EXPECT_EQ(form_->ClientHeight(), 739);
+  EXPECT_EQ(form_->Left(), 120);
+  EXPECT_EQ(form_->Top(), 10);
+  EXPECT_EQ(form_->L_tema->Caption(), QStringLiteral("Сложение дробей"));
+  EXPECT_FALSE(form_->L_pr1->Caption().isEmpty());
+  EXPECT_EQ(form_->L_znak->Caption(), QStringLiteral(" + "));
+  EXPECT_EQ(form_->L_ravno->Caption(), QStringLiteral(" = "));
+  EXPECT_EQ(Answer(), QString());
+  EXPECT_EQ(Verdict(), QString());
+  EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("1"));
+  EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("0"));
+  EXPECT_EQ(form_->Sh_ind->Top(), 190);
+  EXPECT_EQ(form_->L_pr1->Left(), 56);
+  EXPECT_EQ(form_->Timer1->Enabled(), false);
+  for (TLabel* digit : {form_->Ldm, form_->Lm, form_->Lds, form_->Ls})
+    EXPECT_EQ(digit->Caption(), QStringLiteral("0"));
+}
+
+TEST_F(WindowTest, ComponentsAreCreatedInLayoutOrder) {
+  const std::vector<TControl*> expected = {
+      form_->Image1,  form_->L_tema,  form_->Label7,  form_->L_ver,   form_->SB1,
+      form_->SB2,     form_->SB_zad,  form_->Shape1,  form_->Sh_ind,  form_->SpeedButton1,
+      form_->L_otv,   form_->L_znak,  form_->L_pr1,   form_->L_pr2,   form_->L_ravno,
+      form_->Shape6,  form_->Label1,  form_->Shape4,  form_->Label6,  form_->Lbl_osh,
+      form_->Lbl_zad, form_->SpeedButton3, form_->Image4, form_->Image5, form_->Image6,
+      form_->Image7,  form_->Image8,  form_->Image9,  form_->Image10, form_->Image11,
+      form_->Image12, form_->Image13, form_->Image14, form_->Image15, form_->Image16,
+      form_->Image17, form_->Image18, form_->Shape2,  form_->Ldm,     form_->Lm,
+      form_->Label2,  form_->Lds,     form_->Ls,      form_->Label3,  form_->Label4,
+  };
+  EXPECT_EQ(form_->Controls(), expected);
+}
+
+TEST_F(WindowTest, StartUpFrameShowsSeeThroughCornersAndTheDot) {
+  const QImage frame = Render();
+  ASSERT_EQ(frame.size(), QSize(672, 739));
+  // The board's outer corners show the window's colour.
+  for (QPoint p : {QPoint(20, 20), QPoint(464, 20), QPoint(20, 718), QPoint(464, 718)})
+    EXPECT_EQ(frame.pixel(p), kWindowGreen) << p.x() << "," << p.y();
+  // Every key's corners show the board's white panel, never their own black,
+  // blue-green or red.
+  for (TImage* key : {form_->Image4, form_->Image5, form_->Image6, form_->Image7, form_->Image8,
+                      form_->Image9, form_->Image10, form_->Image11, form_->Image12,
+                      form_->Image13, form_->Image14, form_->Image15, form_->Image16,
+                      form_->Image17, form_->Image18}) {
+    const QRect box = key->BoundsRect();
+    for (QPoint p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+      EXPECT_TRUE(IsWhitish(frame.pixel(p)))
+          << key->Name().toStdString() << " corner " << p.x() << "," << p.y() << " is "
+          << std::hex << frame.pixel(p);
+  }
+  // The dot in the window's colour sits inside the addition button's left end.
+  EXPECT_EQ(frame.pixel(509, 195), kWindowGreen);
+  EXPECT_NE(frame.pixel(509, 230), kWindowGreen);
+  // The stopwatch face is green where no digit stands.
+  EXPECT_EQ(frame.pixel(350, 572), qRgb(0, 128, 0));
+  // The digits are white on it.
+  EXPECT_NE(InkColumns(frame, {203, 545, 32, 60}, IsWhitish).first, -1);
+}
+
+TEST_F(WindowTest, SignIsTwentyFourPointBoldFromTheFirstFrame) {
+  EXPECT_EQ(form_->L_znak->Font().Size(), 24);
+  EXPECT_EQ(form_->L_znak->Font().Height(), 32);
+  EXPECT_TRUE(form_->L_znak->Font().Bold());
+  // Sized to the 32-pixel font, not to the 56-pixel one of the layout.
+  EXPECT_LT(form_->L_znak->Height(), 45);
+}
+
+TEST_F(WindowTest, ExampleRowIsLaidOutSideBySideFromLeft56) {
+  TLabel* row[] = {form_->L_pr1, form_->L_znak, form_->L_pr2, form_->L_ravno, form_->L_otv};
+  EXPECT_EQ(row[0]->Left(), 56);
+  for (int i = 1; i < 5; ++i)
+    EXPECT_EQ(row[i]->Left(), row[i - 1]->Left() + row[i - 1]->Width()) << i;
+}
+
+TEST_F(WindowTest, ExerciseByClickingKeys) {
+  const std::string expected = Expected();
+  Type(expected);
+  EXPECT_EQ(Answer().toStdString(), expected);
+  Click(kCheck);
+  EXPECT_EQ(Verdict(), QStringLiteral("верно"));
+  EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("0"));
+
+  Click(kTask);
+  EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("2"));
+  EXPECT_EQ(Answer(), QString());
+  EXPECT_EQ(Verdict(), QString());
+
+  // A wrong answer: the right one with a trailing zero after a comma.
+  std::string wrong = Expected();
+  wrong += wrong.find(',') == std::string::npos ? ",0" : "0";
+  Type(wrong);
+  Click(kCheck);
+  EXPECT_EQ(Verdict(), QStringLiteral("ошибка"));
+  EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("1"));
+  Click(kCheck);
+  EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("2"));
+
+  // Deleting back to the right answer clears the verdict, then it is right.
+  Click(kDelete);
+  EXPECT_EQ(Verdict(), QString());
+  if (Expected().find(',') == std::string::npos) Click(kDelete);
+  Click(kCheck);
+  EXPECT_EQ(Verdict(), QStringLiteral("верно"));
+}
+
+TEST_F(WindowTest, VerdictEndsAtColumn429) {
+  Click(kCheck);  // an empty answer is wrong
+  ASSERT_EQ(Verdict(), QStringLiteral("ошибка"));
+  const QImage frame = Render();
+  auto [first, last] = InkColumns(frame, {300, 166, 145, 36}, IsWhitish);
+  ASSERT_NE(last, -1);
+  EXPECT_LE(last, 429);
+  EXPECT_GE(last, 424);
+  EXPECT_GT(first, 310);
+}
+
+TEST_F(WindowTest, CountersStayCentredInTheirBoxes) {
+  for (int i = 0; i < 11; ++i) Click(kTask);  // 12 tasks: two digits
+  ASSERT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("12"));
+  const QImage frame = Render();
+  for (QRect box : {QRect(495, 21, 55, 32), QRect(495, 63, 55, 34)}) {
+    auto [first, last] = InkColumns(frame, box, IsDark);
+    ASSERT_NE(first, -1);
+    const double centre = (first + last) / 2.0;
+    EXPECT_NEAR(centre, 494 + 57 / 2.0, 2.0) << box.y();
+  }
+}
+
+TEST_F(WindowTest, ModeButtonsResetAndTheDot) {
+  Click(kSubtraction);
+  EXPECT_EQ(form_->L_tema->Caption(), QStringLiteral("Вычитание дробей"));
+  EXPECT_EQ(form_->L_znak->Caption(), QStringLiteral(" _ "));
+  EXPECT_EQ(form_->L_znak->Top(), 100);
+  EXPECT_EQ(form_->Sh_ind->Top(), 225);
+  EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("2"));
+
+  // A click on the dot presses neither button under it.
+  Click({509, 230});
+  EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("2"));
+  EXPECT_EQ(form_->Drill().rezhim, 2);
+
+  Click(kAddition);
+  EXPECT_EQ(form_->L_tema->Caption(), QStringLiteral("Сложение дробей"));
+  EXPECT_EQ(form_->L_znak->Top(), 118);
+  EXPECT_EQ(form_->Sh_ind->Top(), 190);
+  Click(kAddition);
+  EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("4"));
+
+  Click(kCheck);
+  ASSERT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("1"));
+  Click(kReset);
+  EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("1"));
+  EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("0"));
+
+  // After the button under the dot was hovered and pressed, the dot is on top.
+  QTest::mouseMove(form_.get(), kAddition);
+  QTest::mousePress(form_.get(), Qt::LeftButton, {}, kAddition);
+  EXPECT_EQ(Render().pixel(509, 195), kWindowGreen);
+  QTest::mouseRelease(form_.get(), Qt::LeftButton, {}, kAddition);
+  EXPECT_EQ(Render().pixel(509, 195), kWindowGreen);
+}
+
+TEST_F(WindowTest, StopwatchStartsStopsAndLeavesTheDrillAlone) {
+  const QString example = form_->L_pr1->Caption();
+  Click(kStopwatch);
+  EXPECT_TRUE(form_->Timer1->Enabled());
+  for (int i = 0; i < 75; ++i) form_->Timer1->OnTimer(form_->Timer1);
+  auto face = [this] {
+    return form_->Ldm->Caption() + form_->Lm->Caption() + ":" + form_->Lds->Caption() +
+           form_->Ls->Caption();
+  };
+  EXPECT_EQ(face(), QStringLiteral("01:15"));
+  Click(kStopwatch);
+  EXPECT_FALSE(form_->Timer1->Enabled());
+  EXPECT_EQ(face(), QStringLiteral("01:15"));
+  EXPECT_EQ(form_->L_pr1->Caption(), example);
+  EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("1"));
+  Click(kStopwatch);
+  EXPECT_EQ(face(), QStringLiteral("00:00"));
+}
+
+TEST_F(WindowTest, KeyboardTypesNothingAndEscCloses) {
+  for (Qt::Key key : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Space})
+    QTest::keyClick(form_.get(), key);
+  EXPECT_EQ(Answer(), QString());
+  EXPECT_TRUE(form_->isVisible());
+  form_->Timer1->SetEnabled(true);  // Esc works while the stopwatch runs too
+  QTest::keyClick(form_.get(), Qt::Key_Escape);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(WindowTest, ExitButtonCloses) {
+  Click(kExit);
+  EXPECT_FALSE(form_->isVisible());
+}
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(WindowTest, InternetKeyOpensTheHomePageAndNothingElse) {
+  UrlCatcher catcher;
+  const QString scheme = TForm1::HomePage().scheme();
+  ASSERT_TRUE(scheme == "http" || scheme == "https");
+  EXPECT_EQ(TForm1::HomePage().path(), QStringLiteral("/"));
+  QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  const QString before = form_->L_pr1->Caption();
+  Click(kInternet);
+  QDesktopServices::unsetUrlHandler(scheme);
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(catcher.opened.front(), TForm1::HomePage());
+  EXPECT_EQ(form_->L_pr1->Caption(), before);
+  EXPECT_TRUE(form_->isVisible());
+}
+
+TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  ASSERT_NE(window, nullptr);
+  // The captions under two keys repeat the keys' names, so buttons and texts
+  // are looked up apart.
+  std::map<QString, QAccessibleInterface*> byName, texts;
+  for (int i = 0; i < window->childCount(); ++i) {
+    QAccessibleInterface* child = window->child(i);
+    if (!child) continue;
+    auto& names = child->role() == QAccessible::Button ? byName : texts;
+    names[child->text(QAccessible::Name)] = child;
+  }
+  for (const char* name : {"цифра 0", "цифра 5", "цифра 9", "запятая", "стереть", "проверить",
+                           "секундомер", "интернет", "сложение", "вычитание", "задание",
+                           "сброс", "выход"}) {
+    auto it = byName.find(QString::fromUtf8(name));
+    ASSERT_NE(it, byName.end()) << name;
+    EXPECT_EQ(it->second->role(), QAccessible::Button) << name;
+  }
+  EXPECT_NE(texts.find(QStringLiteral("Сложение дробей")), texts.end());
+  EXPECT_NE(texts.find(form_->L_pr1->Caption()), texts.end());
+
+  // A screen reader's press on "цифра 7" types a 7.
+  QAccessibleInterface* seven = byName.at(QStringLiteral("цифра 7"));
+  ASSERT_NE(seven->actionInterface(), nullptr);
+  seven->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(Answer(), QStringLiteral("7"));
+}
+
+}  // namespace
+
+#include "window_test.moc"

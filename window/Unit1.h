@@ -1,0 +1,114 @@
+#pragma once
+
+#include "components/Vcl.h"
+#include "drill/Drill.h"
+
+#include <memory>
+
+// The drill's one window: the pictured device with its keypad on the left,
+// the counters and buttons on the right. The fields are the window's
+// components in the order the class has always declared them; the
+// constructor creates them in layout order, which is also the order they are
+// painted in and, read backwards, the order the mouse finds them in.
+class TForm1 : public TForm {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  TLabel* L_otv;
+  TLabel* L_tema;
+  TLabel* Ldm;
+  TLabel* Label7;
+  TLabel* L_ver;
+  TXPManifest* XPManifest1;
+  TImage* Image1;
+  TLabel* L_znak;
+  TSpeedButton* SB1;
+  TShape* Sh_ind;
+  TSpeedButton* SB2;
+  TSpeedButton* SB_zad;
+  TShape* Shape1;
+  TSpeedButton* SpeedButton1;
+  TLabel* L_pr1;
+  TLabel* L_pr2;
+  TLabel* L_ravno;
+  TLabel* Lm;
+  TLabel* Label2;
+  TLabel* Lds;
+  TLabel* Ls;
+  TTimer* Timer1;
+  TLabel* Lbl_osh;
+  TLabel* Lbl_zad;
+  TShape* Shape6;
+  TLabel* Label1;
+  TShape* Shape4;
+  TLabel* Label6;
+  TSpeedButton* SpeedButton3;
+  TImage* Image4;
+  TImage* Image5;
+  TImage* Image6;
+  TImage* Image7;
+  TImage* Image8;
+  TImage* Image9;
+  TImage* Image10;
+  TImage* Image11;
+  TImage* Image12;
+  TImage* Image13;
+  TImage* Image14;
+  TImage* Image15;
+  TImage* Image16;
+  TImage* Image17;
+  TImage* Image18;
+  TShape* Shape2;
+  TLabel* Label3;
+  TLabel* Label4;
+
+  void FormCreate(TObject* Sender);
+  void FormKeyPress(TObject* Sender, char16_t& Key);
+  void SB1Click(TObject* Sender);
+  void SB2Click(TObject* Sender);
+  void SB_zadClick(TObject* Sender);
+  void SpeedButton3Click(TObject* Sender);
+  void SpeedButton1Click(TObject* Sender);
+  void Image4Click(TObject* Sender);
+  void Image5Click(TObject* Sender);
+  void Image6Click(TObject* Sender);
+  void Image7Click(TObject* Sender);
+  void Image8Click(TObject* Sender);
+  void Image9Click(TObject* Sender);
+  void Image10Click(TObject* Sender);
+  void Image11Click(TObject* Sender);
+  void Image12Click(TObject* Sender);
+  void Image13Click(TObject* Sender);
+  void Image14Click(TObject* Sender);
+  void Image15Click(TObject* Sender);
+  void Image16Click(TObject* Sender);
+  void Image17Click(TObject* Sender);
+  void Image18Click(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+
+  // The drill behind the board; tests read its expected answer and counters.
+  drill::Drill& Drill() { return *drill_; }
+
+  // The web page that the internet key opens, fixed when the program is built.
+  static QUrl HomePage();
+
+ private:
+  class FormBoard;
+
+  void CreateComponents();
+  TLabel* MakeLabel(const char* name, QRect box, const char* caption, const char* face,
+                    int charHeight, const QColor& colour, TAlignment alignment, bool autoSize);
+  TSpeedButton* MakeButton(const char* name, int left, int top, const char* caption,
+                           void (TForm1::*handler)(TObject*));
+  TImage* MakeKey(const char* name, int left, int top, const char* asset,
+                  const char* accessibleName, void (TForm1::*handler)(TObject*));
+  TShape* MakeShape(const char* name, QRect box, TShapeType type, const QColor& brush,
+                    TBrushStyle brushStyle, const QColor& pen);
+
+  std::unique_ptr<drill::Random> random_;
+  std::unique_ptr<FormBoard> board_;
+  std::unique_ptr<drill::Drill> drill_;
+};
+
+extern TForm1* Form1;

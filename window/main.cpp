@@ -1,0 +1,18 @@
+#include "window/Unit1.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+  TApplication application(argc, argv);
+  try {
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    return Application->Run();
+  } catch (const std::exception& e) {
+    // Only a broken build gets here (a compiled-in picture that does not
+    // decode); say what it was instead of showing a window with holes.
+    std::fprintf(stderr, "kramelit: %s\n", e.what());
+    return 1;
+  }
+}
