@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "FakeBoard.h"
+#include "drill/Drill.h"
+
+namespace drill_test {
+namespace {
+
+class DrillStopwatch : public DrillFixture {
+ protected:
+  void SetUp() override {
+    drill.StopwatchStartup();
+    drill.StopwatchStartStop();
+    ASSERT_TRUE(board.timer_enabled);
+  }
+  void Tick(int times) {
+    for (int i = 0; i < times; ++i) drill.StopwatchTick();
+  }
+};
+
+struct TicksCase {
+  int ticks;
+  const char* face;
+};
+
+void PrintTo(const TicksCase& c, std::ostream* os) { *os << c.ticks << " ticks"; }
+
+class DrillStopwatchFace : public DrillStopwatch, public ::testing::WithParamInterface<TicksCase> {};
+
+TEST_P(DrillStopwatchFace, ShowsMinutesAndSeconds) {
+  Tick(GetParam().ticks);
+  EXPECT_EQ(board.Face(), GetParam().face);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrillStopwatchFace,
+                         ::testing::Values(TicksCase{0, "00:00"}, TicksCase{1, "00:01"}, TicksCase{9, "00:09"},
+                                           TicksCase{10, "00:10"}, TicksCase{59, "00:59"}, TicksCase{60, "01:00"},
+                                           TicksCase{75, "01:15"}, TicksCase{599, "09:59"}, TicksCase{600, "10:00"},
+                                           TicksCase{3599, "59:59"}, TicksCase{3600, "00:00"},
+                                           TicksCase{3601, "00:01"}, TicksCase{7275, "01:15"}),
+                         [](const auto& info) { return "ticks_" + std::to_string(info.param.ticks); });
+
+// Every second of two full rounds against a face worked out from the count.
+TEST_F(DrillStopwatch, EverySecondMatchesTheElapsedTime) {
+  for (int elapsed = 1; elapsed <= 7200; ++elapsed) {
+    drill.StopwatchTick();
+    char face[8];
+    std::snprintf(face, sizeof face, "%02d:%02d", elapsed / 60 % 60, elapsed % 60);
+    ASSERT_EQ(board.Face(), face) << "after " << elapsed << " ticks";
+  }
+}
+
+TEST_F(DrillStopwatch, StopKeepsTheTimeAndStartBeginsAgain) {
+  Tick(75);
+  drill.StopwatchStartStop();
+  EXPECT_FALSE(board.timer_enabled);
+  EXPECT_EQ(drill.sek_vkl, 0);
+  EXPECT_EQ(board.Face(), "01:15");
+
+  drill.StopwatchStartStop();
+  EXPECT_TRUE(board.timer_enabled);
+  EXPECT_EQ(drill.sek_vkl, 1);
+  EXPECT_EQ(board.Face(), "00:00");
+  Tick(1);
+  EXPECT_EQ(board.Face(), "00:01");
+}
+
+TEST(DrillStopwatchStartup, StandsAtZeroWithoutTouchingTheFaceOrTimer) {
+  FakeBoard board;
+  ScriptedRandom random;
+  drill::Drill drill{board, random};
+  drill.n_ds = 4;
+  drill.n_m = 7;
+  drill.n_dm = 2;
+  drill.sek_vkl = 1;
+  drill.StopwatchStartup();
+  EXPECT_EQ(drill.n_s, 0);
+  EXPECT_EQ(drill.n_ds, 0);
+  EXPECT_EQ(drill.n_m, 0);
+  EXPECT_EQ(drill.n_dm, 0);
+  EXPECT_EQ(drill.sek_vkl, 0);
+  EXPECT_EQ(board.Face(), "00:00");
+  EXPECT_EQ(board.timer_switches, 0);
+
+  // Standing, the key starts it.
+  drill.StopwatchStartStop();
+  EXPECT_TRUE(board.timer_enabled);
+}
+
+// The stopwatch and the drill share only the board.
+TEST_F(DrillStopwatch, DrillOperationsLeaveItAlone) {
+  Tick(5);
+  const int switches = board.timer_switches;
+
+  drill.Startup();
+  Show(Mode::Addition, {37, 45, 12, 5});
+  Press(drill, "49,9<5?");
+  ScriptExample(random, Mode::Addition, {1, 2, 3, 4});
+  drill.NewTask();
+  Show(Mode::Subtraction, {12, 3, 45, 6});
+  ScriptExample(random, Mode::Subtraction, {5, 11, 5, 1});
+  drill.Reset();
+
+  EXPECT_EQ(board.Face(), "00:05");
+  EXPECT_EQ(drill.n_s, 5);
+  EXPECT_EQ(drill.sek_vkl, 1);
+  EXPECT_TRUE(board.timer_enabled);
+  EXPECT_EQ(board.timer_switches, switches);
+}
+
+TEST_F(DrillStopwatch, StartAndStopLeaveTheDrillAlone) {
+  drill.StopwatchStartStop();
+  Show(Mode::Subtraction, {78, 93, 75, 14});
+  Press(drill, "3,7?");
+  const FakeBoard before = board;
+  const drill::Dec expected = drill.otv_pr;
+
+  drill.StopwatchStartStop();
+  Tick(3);
+  drill.StopwatchStartStop();
+
+  for (Field f : {Field::L_tema, Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno, Field::L_otv,
+                  Field::L_ver, Field::Lbl_zad, Field::Lbl_osh}) {
+    EXPECT_EQ(board.Text(f), before.Text(f)) << FieldName(f);
+    EXPECT_EQ(board.Left(f), before.Left(f)) << FieldName(f);
+  }
+  EXPECT_EQ(drill.k_zad, 1);
+  EXPECT_EQ(drill.k_osh, 1);
+  EXPECT_EQ(drill.rezhim, 2);
+  EXPECT_EQ(drill.otv_pr, expected);
+  EXPECT_EQ(random.draw_count, 4);
+}
+
+}  // namespace
+}  // namespace drill_test
