@@ -1,0 +1,41 @@
+#pragma once
+
+#include "components/Controls.h"
+#include "components/Graphics.h"
+
+// A push button whose face the application's style draws: normal, hot
+// under the mouse, pressed while held. It clicks when the left button is
+// released over it after being pressed over it.
+class TSpeedButton : public TControl {
+ public:
+  explicit TSpeedButton(TForm* owner);
+
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
+  TFont& Font() { return font_; }
+  // As a mouse click: runs OnClick.
+  void Click() override;
+
+  bool MouseInControl() const { return mouseInControl_; }
+  // Held down with the pointer over it: the face is drawn sunken.
+  bool Pressed() const { return MouseIsDown() && pointerInside_; }
+
+ protected:
+  void Paint(QPainter& p) override;
+  void MouseDown(Qt::MouseButton button, QPoint pos) override;
+  void MouseMove(QPoint pos) override;
+  void MouseUp(Qt::MouseButton button, QPoint pos) override;
+  void MouseEnter() override;
+  void MouseLeave() override;
+  QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
+  QString AccessibleText() const override;
+  bool HasPressAction() const override { return true; }
+
+ private:
+  void SetPointerInside(bool inside);
+
+  QString caption_;
+  TFont font_;
+  bool mouseInControl_ = false;
+  bool pointerInside_ = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject();
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A component belongs to its owner for its whole life: the owner deletes the
+// components it still holds when it goes, the last created first, so a
+// component never outlives the one it was created for.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return owner_; }
+  QString Name() const { return name_; }
+  void SetName(const QString& name) { name_ = name; }
+  const std::vector<TComponent*>& Components() const { return components_; }
+
+ protected:
+  void DestroyComponents();
+
+ private:
+  TComponent* owner_;
+  QString name_;
+  std::vector<TComponent*> components_;
+};

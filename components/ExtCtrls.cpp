@@ -1,0 +1,116 @@
+#include "components/ExtCtrls.h"
+
+#include "components/Forms.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+TImage::TImage(TForm* owner) : TControl(owner) {
+  picture_.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::SetAutoSize(bool autoSize) {
+  if (autoSize == autoSize_) return;
+  autoSize_ = autoSize;
+  AdjustBounds();
+}
+
+void TImage::SetTransparent(bool transparent) {
+  if (transparent == transparent_) return;
+  transparent_ = transparent;
+  Invalidate();
+}
+
+QAccessible::Role TImage::AccessibleRole() const {
+  return OnClick ? QAccessible::Button : QAccessible::Graphic;
+}
+
+void TImage::PictureChanged() {
+  AdjustBounds();
+  Invalidate();
+}
+
+void TImage::AdjustBounds() {
+  if (autoSize_ && !picture_.Empty())
+    SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+}
+
+void TImage::Paint(QPainter& p) { picture_.Draw(p, BoundsRect().topLeft(), transparent_); }
+
+TShape::TShape(TForm* owner) : TControl(owner) {
+  brush_.OnChange = [this] { Invalidate(); };
+  pen_.OnChange = [this] { Invalidate(); };
+}
+
+void TShape::SetShape(TShapeType shape) {
+  if (shape == shape_) return;
+  shape_ = shape;
+  Invalidate();
+}
+
+int TShape::CornerEllipse(QSize box) { return std::min(box.width(), box.height()) / 4; }
+
+QRect TShape::CircleSquare(const QRect& box) {
+  const int side = std::min(box.width(), box.height());
+  return QRect(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2,
+               side, side);
+}
+
+void TShape::Paint(QPainter& p) {
+  const QRect box = BoundsRect();
+  const QRect outer = shape_ == stCircle ? CircleSquare(box) : box;
+  if (outer.isEmpty()) return;
+  // The pen's one pixel runs along the inside of the outer edge, so the
+  // outline is drawn half a pixel in.
+  const QRectF path = QRectF(outer).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QPen pen(pen_.Color());
+  pen.setWidthF(1.0);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p.setPen(pen);
+  p.setBrush(brush_.Style() == bsSolid ? QBrush(brush_.Color()) : QBrush(Qt::NoBrush));
+  switch (shape_) {
+    case stRectangle:
+      p.drawRect(path);
+      break;
+    case stRoundRect: {
+      // The corner ellipse spans the whole box's corner; its radii along
+      // the half-pixel-in path are half a pixel smaller.
+      const qreal radius = std::max(CornerEllipse(outer.size()) / 2.0 - 0.5, 0.0);
+      p.drawRoundedRect(path, radius, radius, Qt::AbsoluteSize);
+      break;
+    }
+    case stCircle:
+      p.drawEllipse(path);
+      break;
+  }
+}
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<QTimer>()) {
+  timer_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+    if (OnTimer) OnTimer(this);
+  });
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Restart();
+}
+
+void TTimer::SetInterval(int ms) {
+  ms = std::max(ms, 0);
+  if (ms == interval_) return;
+  interval_ = ms;
+  Restart();
+}
+
+void TTimer::Restart() {
+  timer_->stop();
+  if (enabled_ && interval_ > 0) timer_->start(interval_);
+}

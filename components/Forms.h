@@ -1,0 +1,147 @@
+#pragma once
+
+#include "components/Classes.h"
+#include "components/Controls.h"
+#include "components/Graphics.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+enum TFormBorderStyle { bsSizeable, bsDialog };
+
+// A top-level window whose controls are painted on its one canvas. It owns
+// its components and deletes them when it goes.
+class TForm : public QWidget, public TComponent {
+ public:
+  TForm();
+  ~TForm() override;
+
+  QString Caption() const { return windowTitle(); }
+  void SetCaption(const QString& caption) { setWindowTitle(caption); }
+  // bsDialog: a fixed size and a title bar with the close button only.
+  void SetBorderStyle(TFormBorderStyle style);
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  int ClientWidth() const { return width(); }
+  int ClientHeight() const { return height(); }
+  void SetClientSize(int width, int height);
+  QColor Color() const { return color_; }
+  void SetColor(const QColor& color);
+  // A control's font starts as a copy of this one.
+  TFont& Font() { return font_; }
+  // No control here takes the keyboard, so every typed character reaches
+  // OnKeyPress whether or not the preview is asked for.
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+  // The outer (frame) corner on the screen.
+  int Left() const { return x(); }
+  void SetLeft(int left) { move(left, y()); }
+  int Top() const { return y(); }
+  void SetTop(int top) { move(x(), top); }
+  // Qt paints every window through a back buffer already; the flag is kept
+  // for those who ask.
+  bool DoubleBuffered() const { return doubleBuffered_; }
+  void SetDoubleBuffered(bool buffered) { doubleBuffered_ = buffered; }
+  // The layout's Visible: before AfterConstruction it only says whether the
+  // window will show itself; afterwards it shows or hides the window.
+  bool FormVisible() const;
+  void SetFormVisible(bool visible);
+  void Close() { close(); }
+
+  TNotifyEvent OnCreate;
+  // The typed character; Esc arrives as u'\x1b', Enter as u'\r'.
+  TKeyPressEvent OnKeyPress;
+
+  const std::vector<TControl*>& Controls() const { return controls_; }
+  // The topmost visible control whose box holds the point, or nullptr.
+  TControl* ControlAt(QPoint clientPos) const;
+  // The control under the mouse, or nullptr.
+  TControl* HotControl() const { return hot_; }
+  // Fires OnCreate once, then shows the window if FormVisible.
+  void AfterConstruction();
+
+  // The client area painted exactly as on screen, at the given device pixel
+  // ratio: coordinates stay in 96-dpi pixels, the image has ratio times as
+  // many.
+  QImage Render(qreal devicePixelRatio = 1);
+
+  void setVisible(bool visible) override;
+
+ protected:
+  // Fills the region with the form's colour and paints every visible
+  // control that overlaps it, in creation order.
+  void PaintContent(QPainter& p, const QRegion& region);
+
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  friend class TControl;
+
+  void AddControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void InvalidateRect(const QRect& box);
+  void ControlChangedCursor(TControl* control);
+  void TrackMouse(QPoint pos);
+  void SetHot(TControl* control);
+  void FireCreate();
+
+  std::vector<TControl*> controls_;
+  TControl* hot_ = nullptr;
+  TControl* captured_ = nullptr;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  QColor color_{240, 240, 240};
+  TFont font_;
+  bool keyPreview_ = false;
+  bool doubleBuffered_ = false;
+  bool formVisible_ = false;
+  bool created_ = false;
+  bool destroying_ = false;
+};
+
+class TApplication {
+ public:
+  // Qt gets the program's name only: the program reads no argument.
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize();
+  // form = new F(); the first form created is the main form.
+  template <class F>
+  void CreateForm(F*& form) {
+    form = new F();
+    AddForm(form);
+    form->AfterConstruction();
+  }
+  // Runs the event loop until the main form closes; 0 on a normal close.
+  int Run();
+  TForm* MainForm() const { return mainForm_; }
+
+ private:
+  friend class TForm;
+
+  void AddForm(TForm* form);
+  void FormClosed(TForm* form);
+
+  int qtArgc_ = 1;
+  char* qtArgv_[2] = {nullptr, nullptr};
+  QByteArray programName_;
+  std::unique_ptr<QApplication> ownApp_;
+  std::vector<TForm*> forms_;
+  TForm* mainForm_ = nullptr;
+  bool mainFormClosed_ = false;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,259 @@
+#include "components/GIFImage.h"
+
+#include <QFile>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Decoded {
+  QImage masked;  // ARGB32, the transparent colour at alpha 0
+  QImage opaque;  // ARGB32, every pixel of the frame opaque
+  std::optional<QColor> transparent;
+};
+
+[[noreturn]] void Fail(const QString& why) {
+  throw EInvalidGraphic(QStringLiteral("invalid GIF picture: %1").arg(why).toStdString());
+}
+
+[[noreturn]] void FailWithGiflib(int error, const char* during) {
+  const char* text = GifErrorString(error);
+  Fail(QStringLiteral("%1 (%2)")
+           .arg(QLatin1String(during), text ? QLatin1String(text) : QLatin1String("unknown error")));
+}
+
+struct MemoryReader {
+  const QByteArray& data;
+  qsizetype position = 0;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int wanted) {
+  auto* reader = static_cast<MemoryReader*>(gif->UserData);
+  if (wanted <= 0) return 0;
+  const qsizetype left = reader->data.size() - reader->position;
+  const int count = int(std::min<qsizetype>(wanted, left));
+  std::memcpy(buffer, reader->data.constData() + reader->position, size_t(count));
+  reader->position += count;
+  return count;
+}
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+void Check(GifFileType* gif, int result, const char* during) {
+  if (result == GIF_ERROR) FailWithGiflib(gif->Error, during);
+}
+
+void SkipExtensionBlocks(GifFileType* gif, GifByteType* block) {
+  while (block) Check(gif, DGifGetExtensionNext(gif, &block), "damaged extension block");
+}
+
+// The frame's colour indices, row by row from the top. Interlaced frames
+// are stored in four passes; they are put back in screen order here.
+std::vector<GifPixelType> ReadIndices(GifFileType* gif, int width, int height, bool interlaced) {
+  std::vector<GifPixelType> indices(size_t(width) * size_t(height));
+  auto readRow = [&](int y) {
+    Check(gif, DGifGetLine(gif, indices.data() + size_t(y) * size_t(width), width),
+          "truncated or damaged picture data");
+  };
+  if (interlaced) {
+    static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (int y = kStart[pass]; y < height; y += kStep[pass]) readRow(y);
+  } else {
+    for (int y = 0; y < height; ++y) readRow(y);
+  }
+  return indices;
+}
+
+Decoded Decode(const QByteArray& data) {
+  if (data.isEmpty()) Fail(QStringLiteral("no data"));
+  MemoryReader reader{data};
+  int error = 0;
+  GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
+  if (!gif) FailWithGiflib(error, "cannot read the header");
+
+  const int screenWidth = gif->SWidth, screenHeight = gif->SHeight;
+  if (screenWidth <= 0 || screenHeight <= 0)
+    Fail(QStringLiteral("the picture is %1 x %2 pixels").arg(screenWidth).arg(screenHeight));
+  if (screenWidth > TGIFImage::kMaxSide || screenHeight > TGIFImage::kMaxSide)
+    Fail(QStringLiteral("the picture claims %1 x %2 pixels, more than %3 on a side")
+             .arg(screenWidth)
+             .arg(screenHeight)
+             .arg(TGIFImage::kMaxSide));
+
+  int transparentIndex = NO_TRANSPARENT_COLOR;
+  bool haveFrame = false;
+  Decoded result;
+  for (;;) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    Check(gif.get(), DGifGetRecordType(gif.get(), &record), "truncated or damaged record");
+    if (record == TERMINATE_RECORD_TYPE) break;
+
+    if (record == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      Check(gif.get(), DGifGetExtension(gif.get(), &code, &block), "damaged extension");
+      if (code == GRAPHICS_EXT_FUNC_CODE && !haveFrame) {
+        GraphicsControlBlock control{};
+        if (!block || DGifExtensionToGCB(block[0], block + 1, &control) == GIF_ERROR)
+          Fail(QStringLiteral("damaged graphic control extension"));
+        transparentIndex = control.TransparentColor;
+      }
+      SkipExtensionBlocks(gif.get(), block);
+      continue;
+    }
+
+    if (record != IMAGE_DESC_RECORD_TYPE) Fail(QStringLiteral("unknown record"));
+    if (haveFrame) Fail(QStringLiteral("more than one frame; only still pictures are drawn"));
+    Check(gif.get(), DGifGetImageDesc(gif.get()), "truncated or damaged frame header");
+    const GifImageDesc& frame = gif->Image;
+    if (frame.Width <= 0 || frame.Height <= 0)
+      Fail(QStringLiteral("the frame is %1 x %2 pixels").arg(frame.Width).arg(frame.Height));
+    if (frame.Left < 0 || frame.Top < 0 || frame.Left + frame.Width > screenWidth ||
+        frame.Top + frame.Height > screenHeight)
+      Fail(QStringLiteral("the frame (%1, %2, %3 x %4) lies outside the %5 x %6 picture")
+               .arg(frame.Left)
+               .arg(frame.Top)
+               .arg(frame.Width)
+               .arg(frame.Height)
+               .arg(screenWidth)
+               .arg(screenHeight));
+    const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    if (!map || map->ColorCount <= 0 || !map->Colors) Fail(QStringLiteral("no colour table"));
+    const int colours = map->ColorCount;
+    if (transparentIndex >= colours)
+      Fail(QStringLiteral("the transparent colour is entry %1 of a table of %2")
+               .arg(transparentIndex)
+               .arg(colours));
+
+    const std::vector<GifPixelType> indices =
+        ReadIndices(gif.get(), frame.Width, frame.Height, frame.Interlace);
+
+    std::optional<QRgb> seeThrough;
+    if (transparentIndex >= 0) {
+      const GifColorType& c = map->Colors[transparentIndex];
+      seeThrough = qRgb(c.Red, c.Green, c.Blue);
+      result.transparent = QColor(*seeThrough);
+    }
+    // Whatever of the picture no frame covers stays see-through.
+    result.masked = QImage(screenWidth, screenHeight, QImage::Format_ARGB32);
+    result.masked.fill(Qt::transparent);
+    result.opaque = result.masked.copy();
+    for (int y = 0; y < frame.Height; ++y) {
+      auto* masked = reinterpret_cast<QRgb*>(result.masked.scanLine(frame.Top + y)) + frame.Left;
+      auto* opaque = reinterpret_cast<QRgb*>(result.opaque.scanLine(frame.Top + y)) + frame.Left;
+      const GifPixelType* row = indices.data() + size_t(y) * size_t(frame.Width);
+      for (int x = 0; x < frame.Width; ++x) {
+        if (row[x] >= colours)
+          Fail(QStringLiteral("a pixel names colour %1 of a table of %2").arg(row[x]).arg(colours));
+        const GifColorType& c = map->Colors[row[x]];
+        const QRgb rgb = qRgb(c.Red, c.Green, c.Blue);
+        opaque[x] = rgb;
+        // By colour, not by index: the same colour stored twice in the table
+        // is see-through under both indices.
+        masked[x] = (seeThrough && rgb == *seeThrough) ? 0 : rgb;
+      }
+    }
+    haveFrame = true;
+  }
+  if (!haveFrame) Fail(QStringLiteral("no frame"));
+  return result;
+}
+
+QImage ReadyToDraw(const QImage& image) {
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QString DoubleSizePath(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  if (dot <= slash + 1) return path + QStringLiteral("@2x");
+  return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
+}  // namespace
+
+void TGIFImage::LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleSize) {
+  Decoded single = Decode(gif);
+  Decoded twice;
+  if (!gifDoubleSize.isEmpty()) {
+    try {
+      twice = Decode(gifDoubleSize);
+    } catch (const EInvalidGraphic& e) {
+      throw EInvalidGraphic(std::string("double-size picture: ") + e.what());
+    }
+    if (twice.masked.size() != single.masked.size() * 2)
+      Fail(QStringLiteral("the double-size picture is %1 x %2, not %3 x %4")
+               .arg(twice.masked.width())
+               .arg(twice.masked.height())
+               .arg(single.masked.width() * 2)
+               .arg(single.masked.height() * 2));
+    // Otherwise the corners that are see-through at 1x would show their
+    // colour at 2x.
+    if (twice.transparent.has_value() != single.transparent.has_value())
+      Fail(QStringLiteral("the double-size picture %1 a transparent colour, the picture %2")
+               .arg(twice.transparent ? QStringLiteral("has") : QStringLiteral("has no"),
+                    single.transparent ? QStringLiteral("has one") : QStringLiteral("has none")));
+  }
+
+  image_ = single.masked;
+  masked_ = ReadyToDraw(single.masked);
+  opaque_ = ReadyToDraw(single.opaque);
+  transparent_ = single.transparent;
+  if (twice.masked.isNull()) {
+    doubleMasked_ = doubleOpaque_ = QImage();
+  } else {
+    doubleMasked_ = ReadyToDraw(twice.masked);
+    doubleOpaque_ = ReadyToDraw(twice.opaque);
+    doubleMasked_.setDevicePixelRatio(2);
+    doubleOpaque_.setDevicePixelRatio(2);
+  }
+  if (OnChange) OnChange();
+}
+
+void TGIFImage::LoadFromResource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EInvalidGraphic(
+        QStringLiteral("cannot open the picture %1: %2").arg(path, file.errorString()).toStdString());
+  const QByteArray data = file.readAll();
+  QByteArray doubleSize;
+  QFile doubleFile(DoubleSizePath(path));
+  if (doubleFile.exists()) {
+    if (!doubleFile.open(QIODevice::ReadOnly))
+      throw EInvalidGraphic(QStringLiteral("cannot open the picture %1: %2")
+                                .arg(doubleFile.fileName(), doubleFile.errorString())
+                                .toStdString());
+    doubleSize = doubleFile.readAll();
+    if (doubleSize.isEmpty())
+      throw EInvalidGraphic(
+          QStringLiteral("the picture %1 is empty").arg(doubleFile.fileName()).toStdString());
+  }
+  try {
+    LoadFromData(data, doubleSize);
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
+  }
+}
+
+void TGIFImage::Draw(QPainter& p, QPoint topLeft, bool transparent) const {
+  if (Empty()) return;
+  const QPaintDevice* device = p.device();
+  const bool twice = !doubleMasked_.isNull() && device && device->devicePixelRatioF() >= 1.5;
+  const QImage& picture =
+      twice ? (transparent ? doubleMasked_ : doubleOpaque_) : (transparent ? masked_ : opaque_);
+  p.drawImage(QRect(topLeft, image_.size()), picture);
+}

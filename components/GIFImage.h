@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class QPainter;
+
+// A picture that cannot be read: damaged or truncated data, or a file that
+// is not there. The message says which and why.
+class EInvalidGraphic : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A GIF picture of one frame, decoded once when it is loaded. Its
+// transparent colour is the colour of the colour-table entry that the
+// graphic control extension names; every pixel of that colour is
+// see-through, whichever table index it was stored under.
+class TGIFImage {
+ public:
+  // The largest side accepted, far above any picture of the window; a file
+  // claiming more is damaged or hostile.
+  static constexpr int kMaxSide = 4096;
+
+  // gifDoubleSize, when given, is the same picture at twice the size, drawn
+  // on displays of device pixel ratio 1.5 and above. On error the picture
+  // keeps what it had.
+  void LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleSize = {});
+  // Also loads the "@2x" sibling (":/assets/key_5@2x.gif" for
+  // ":/assets/key_5.gif") when there is one.
+  void LoadFromResource(const QString& path);
+
+  bool Empty() const { return image_.isNull(); }
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+  bool HasTransparentColor() const { return transparent_.has_value(); }
+  QColor TransparentColor() const { return transparent_.value_or(QColor()); }
+  // The 1x picture, ARGB32; see-through pixels have alpha 0.
+  const QImage& Image() const { return image_; }
+  bool HasDoubleSize() const { return !doubleMasked_.isNull(); }
+
+  // At the picture's natural size from topLeft, in the painter's logical
+  // pixels. transparent false draws the transparent colour too.
+  void Draw(QPainter& p, QPoint topLeft, bool transparent) const;
+
+  std::function<void()> OnChange;
+
+ private:
+  QImage image_;
+  QImage masked_, opaque_;              // premultiplied copies, ready to draw
+  QImage doubleMasked_, doubleOpaque_;  // device pixel ratio 2
+  std::optional<QColor> transparent_;
+};

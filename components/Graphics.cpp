@@ -1,0 +1,123 @@
+#include "components/Graphics.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+struct Substitute {
+  const char* face;
+  const char* fallback;  // when the Liberation face is not installed
+};
+
+const QHash<QString, Substitute>& SubstituteTable() {
+  static const QHash<QString, Substitute> table = {
+      {QStringLiteral("arial unicode ms"), {"Liberation Sans", "DejaVu Sans"}},
+      {QStringLiteral("arial"), {"Liberation Sans", "DejaVu Sans"}},
+      {QStringLiteral("ms sans serif"), {"Liberation Sans", "DejaVu Sans"}},
+      {QStringLiteral("times new roman"), {"Liberation Serif", "DejaVu Serif"}},
+  };
+  return table;
+}
+
+}  // namespace
+
+QString SubstitutedFace(const QString& face) {
+  const auto it = SubstituteTable().constFind(face.trimmed().toLower());
+  if (it == SubstituteTable().constEnd()) return face;
+  const QString preferred = QString::fromLatin1(it->face);
+  if (QFontDatabase::hasFamily(preferred)) return preferred;
+  const QString fallback = QString::fromLatin1(it->fallback);
+  if (QFontDatabase::hasFamily(fallback)) return fallback;
+  return preferred;
+}
+
+TFont::TFont(const TFont& other)
+    : name_(other.name_), height_(other.height_), color_(other.color_), bold_(other.bold_) {}
+
+TFont& TFont::operator=(const TFont& other) {
+  if (this == &other) return *this;
+  if (name_ == other.name_ && height_ == other.height_ && color_ == other.color_ &&
+      bold_ == other.bold_)
+    return *this;
+  name_ = other.name_;
+  height_ = other.height_;
+  color_ = other.color_;
+  bold_ = other.bold_;
+  Changed();
+  return *this;
+}
+
+void TFont::SetName(const QString& face) {
+  if (face == name_) return;
+  name_ = face;
+  Changed();
+}
+
+void TFont::SetHeight(int pixels) {
+  if (pixels < 1) pixels = 1;
+  if (pixels == height_) return;
+  height_ = pixels;
+  Changed();
+}
+
+int TFont::Size() const { return int(std::lround(height_ * 72.0 / 96.0)); }
+
+void TFont::SetSize(int points) { SetHeight(int(std::lround(points * 96.0 / 72.0))); }
+
+void TFont::SetColor(const QColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  Changed();
+}
+
+void TFont::SetBold(bool bold) {
+  if (bold == bold_) return;
+  bold_ = bold;
+  Changed();
+}
+
+QFont TFont::ToQFont() const {
+  if (!cached_) {
+    // The family is named outright, so a caption is as wide here as on any
+    // other machine with the same faces, whatever the local font
+    // configuration maps the Windows names to.
+    QFont font;
+    font.setFamilies({SubstitutedFace(name_)});
+    font.setPixelSize(height_);
+    font.setBold(bold_);
+    font.setItalic(false);
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    font.setStretch(QFont::AnyStretch);
+    // Windows lays captions out from the advance widths alone; kerning pairs
+    // would make a caption narrower than the box the layout gave it.
+    font.setKerning(false);
+    cached_ = font;
+  }
+  return *cached_;
+}
+
+void TFont::Changed() {
+  cached_.reset();
+  if (OnChange) OnChange();
+}
+
+void TBrush::SetColor(const QColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  if (OnChange) OnChange();
+}
+
+void TBrush::SetStyle(TBrushStyle style) {
+  if (style == style_) return;
+  style_ = style;
+  if (OnChange) OnChange();
+}
+
+void TPen::SetColor(const QColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  if (OnChange) OnChange();
+}

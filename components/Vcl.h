@@ -1,0 +1,13 @@
+#pragma once
+
+// The whole component library: the form, its controls, the timer, the GIF
+// picture and the application object.
+#include "components/Buttons.h"
+#include "components/Classes.h"
+#include "components/Controls.h"
+#include "components/ExtCtrls.h"
+#include "components/Forms.h"
+#include "components/GIFImage.h"
+#include "components/Graphics.h"
+#include "components/StdCtrls.h"
+#include "components/XPMan.h"
