@@ -90,15 +90,22 @@ TLabel* TForm1::MakeLabel(const char* name, QRect box, const char* caption, cons
                           bool autoSize) {
   auto* label = new TLabel(this);
   label->SetName(QString::fromLatin1(name));
-  label->SetBounds(box.left(), box.top(), box.width(), box.height());
+  // A new label sizes itself to its caption; the ones with a fixed box must
+  // say so before their font and caption are set, or the box would shrink.
+  label->SetAutoSize(autoSize);
   if (face) {
     label->Font().SetName(QString::fromLatin1(face));
     label->Font().SetHeight(charHeight);
     label->Font().SetColor(colour);
   }
   label->SetAlignment(alignment);
-  label->SetAutoSize(autoSize);
   label->SetCaption(QString::fromUtf8(caption));
+  if (autoSize) {
+    label->SetLeft(box.left());
+    label->SetTop(box.top());
+  } else {
+    label->SetBounds(box.left(), box.top(), box.width(), box.height());
+  }
   return label;
 }
 
