@@ -1,0 +1,174 @@
+#include "icon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace artwork {
+namespace {
+
+// The sixteen colours of the standard Windows palette, in its order.
+const QRgb kStandardPalette[16] = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+
+enum Colour { Black = 0, Green = 2, Olive = 3, Navy = 4, Teal = 6, Silver = 7, Grey = 8, Lime = 10, Yellow = 11 };
+
+QColor colour(Colour c) { return QColor::fromRgb(kStandardPalette[c]); }
+
+QPolygonF polygon(std::initializer_list<QPointF> points) { return QPolygonF(QList<QPointF>(points)); }
+
+void fill(QPainter& p, const QPolygonF& shape, Colour c) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour(c));
+  p.drawPolygon(shape);
+}
+
+void fillEllipse(QPainter& p, QPointF centre, double rx, double ry, Colour c) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour(c));
+  p.drawEllipse(centre, rx, ry);
+}
+
+int paletteIndex(QRgb c) {
+  for (int i = 0; i < 16; ++i)
+    if (kStandardPalette[i] == (c | 0xff000000u)) return i;
+  return -1;
+}
+
+void put16(std::vector<std::uint8_t>& out, unsigned v) {
+  out.push_back(v & 0xff);
+  out.push_back((v >> 8) & 0xff);
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+QImage drawIcon(int scale) {
+  QImage image(32 * scale, 32 * scale, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  // Hard edges: every pixel stays one of the sixteen colours.
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.scale(scale, scale);
+
+  // The large 7, raised off the icon: a grey shadow, an olive side, a
+  // yellow face.
+  const QPolygonF seven = polygon({{1, 1}, {21, 1}, {21, 6.5}, {12.5, 30}, {5.5, 30}, {14, 8}, {1, 8}});
+  fill(p, seven.translated(2, 2), Grey);
+  fill(p, seven.translated(1, 1), Olive);
+  fill(p, seven, Yellow);
+
+  // The globe at the lower right: dark blue edge, sea in blue-green with its
+  // far side grey, green land.
+  const QPointF centre(23.5, 23.5);
+  fillEllipse(p, centre, 8.5, 8.5, Navy);
+  fillEllipse(p, centre, 7.5, 7.5, Grey);
+  fillEllipse(p, centre + QPointF(-1.2, -1.2), 6.3, 6.3, Teal);
+  fill(p, polygon({{18, 19}, {21, 17}, {23, 18}, {22, 21}, {24, 23}, {22, 26}, {20, 24}, {18, 22}}), Green);
+  fill(p, polygon({{25, 18}, {28, 19}, {29, 22}, {27, 24}, {28, 28}, {25, 29}, {24, 25}, {26, 22}}), Green);
+  fill(p, polygon({{19, 20}, {21, 19}, {21, 21}}), Lime);
+  fill(p, polygon({{26, 19}, {28, 20}, {27, 21}}), Lime);
+
+  // The lightning bolt comes down from the upper right and strikes the globe.
+  const QPolygonF bolt = polygon({{26, 0}, {31.5, 0}, {28.2, 5}, {31, 5}, {23, 17.5}, {25, 9}, {22.5, 9}});
+  p.setPen(QPen(colour(Olive), 1.0));
+  p.setBrush(colour(Yellow));
+  p.drawPolygon(bolt);
+  p.setPen(Qt::NoPen);
+  p.end();
+  return image;
+}
+
+bool writeIco(const std::string& path, const QImage& icon32, std::string* error) {
+  if (icon32.size() != QSize(32, 32)) {
+    *error = "the icon must be 32 x 32";
+    return false;
+  }
+  const QImage image = icon32.convertToFormat(QImage::Format_ARGB32);
+  constexpr int kSide = 32;
+  constexpr std::uint32_t kHeaderSize = 40, kPaletteSize = 16 * 4;
+  constexpr std::uint32_t kColourRow = kSide / 2, kMaskRow = kSide / 8;  // both already 4-byte multiples
+  constexpr std::uint32_t kImageSize = kHeaderSize + kPaletteSize + kColourRow * kSide + kMaskRow * kSide;
+
+  std::vector<std::uint8_t> out;
+  put16(out, 0);  // reserved
+  put16(out, 1);  // an icon
+  put16(out, 1);  // one image
+  out.push_back(kSide);
+  out.push_back(kSide);
+  out.push_back(16);  // colours
+  out.push_back(0);
+  put16(out, 1);  // planes
+  put16(out, 4);  // bits per pixel
+  put32(out, kImageSize);
+  put32(out, 6 + 16);
+
+  // The bitmap's height counts the colour rows and the mask rows.
+  put32(out, kHeaderSize);
+  put32(out, kSide);
+  put32(out, kSide * 2);
+  put16(out, 1);
+  put16(out, 4);
+  put32(out, 0);  // uncompressed
+  put32(out, kColourRow * kSide + kMaskRow * kSide);
+  put32(out, 0);
+  put32(out, 0);
+  put32(out, 16);
+  put32(out, 0);
+  for (QRgb c : kStandardPalette) {
+    out.push_back(qBlue(c));
+    out.push_back(qGreen(c));
+    out.push_back(qRed(c));
+    out.push_back(0);
+  }
+
+  // Rows run from the bottom up. See-through pixels are black in the colour
+  // bitmap and set in the mask, so the screen shows through unchanged.
+  for (int y = kSide - 1; y >= 0; --y)
+    for (int x = 0; x < kSide; x += 2) {
+      std::uint8_t pair = 0;
+      for (int half = 0; half < 2; ++half) {
+        const QRgb c = image.pixel(x + half, y);
+        int index = 0;
+        if (qAlpha(c) == 255) {
+          index = paletteIndex(c);
+          if (index < 0) {
+            *error = "the icon has a colour outside the standard palette";
+            return false;
+          }
+        } else if (qAlpha(c) != 0) {
+          *error = "the icon has a half-transparent pixel";
+          return false;
+        }
+        pair |= static_cast<std::uint8_t>(index << (half ? 0 : 4));
+      }
+      out.push_back(pair);
+    }
+  for (int y = kSide - 1; y >= 0; --y)
+    for (int x = 0; x < kSide; x += 8) {
+      std::uint8_t bits = 0;
+      for (int i = 0; i < 8; ++i)
+        if (qAlpha(image.pixel(x + i, y)) == 0) bits |= static_cast<std::uint8_t>(0x80 >> i);
+      out.push_back(bits);
+    }
+
+  FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  if (!file || std::fclose(file) != 0 || !written) {
+    *error = "cannot write the icon";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace artwork

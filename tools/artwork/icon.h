@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+
+#include <string>
+
+namespace artwork {
+
+// The program's icon, drawn at 32 x 32 times `scale` in the sixteen colours
+// of the standard Windows palette only; see-through pixels have alpha 0.
+QImage drawIcon(int scale);
+
+// Writes a one-image .ico: 32 x 32, 4 bits per pixel on the standard
+// palette, with the AND mask taken from the image's alpha.
+bool writeIco(const std::string& path, const QImage& icon32, std::string* error);
+
+}  // namespace artwork

@@ -1,0 +1,85 @@
+#include "sheet.h"
+
+#include "gif_io.h"
+#include "pictures.h"
+
+#include <QPainter>
+
+#include <map>
+
+namespace artwork {
+namespace {
+
+const QColor kWindowGreen(167, 241, 158);
+
+// Where the keys stand in the window, left and top.
+const std::map<std::string, QPoint>& keyPlaces() {
+  static const std::map<std::string, QPoint> places = {
+      {"key_5", {79, 300}},  {"key_6", {149, 300}}, {"key_7", {219, 300}},     {"key_8", {289, 300}},
+      {"key_9", {359, 300}}, {"key_0", {79, 370}},  {"key_1", {149, 370}},     {"key_2", {219, 370}},
+      {"key_3", {289, 370}}, {"key_4", {359, 370}}, {"key_comma", {79, 440}},  {"key_delete", {149, 440}},
+      {"key_check", {289, 440}}, {"key_stopwatch", {289, 620}}, {"key_internet", {359, 620}}};
+  return places;
+}
+
+bool load(const std::string& dir, const std::string& name, int scale, QImage* image, std::string* error) {
+  const std::string file = dir + "/" + name + (scale == 2 ? "@2x" : "") + ".gif";
+  GifFileFacts facts;
+  if (!readGif(file, &facts, error)) {
+    *error = file + ": " + *error;
+    return false;
+  }
+  *image = facts.picture.toImage();
+  return true;
+}
+
+bool paintPanel(QPainter& p, const std::string& dir, QPoint origin, int scale, const QColor& background,
+                std::string* error) {
+  const int margin = 20 * scale;
+  p.fillRect(QRect(origin, QSize(845 * scale, 739 * scale)), background);
+  for (const std::string& name : pictureNames()) {
+    QImage image;
+    if (!load(dir, name, scale, &image, error)) return false;
+    QPoint at = origin + QPoint(margin, margin);
+    if (name != "board") at += QPoint((475 + keyPlaces().at(name).x() - 79) * scale, (keyPlaces().at(name).y() - 300) * scale);
+    p.drawImage(at, image);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool makeContactSheet(const std::string& assetDir, QImage* sheet, std::string* error) {
+  *sheet = QImage(845 * 4, 739 * 3, QImage::Format_RGB32);
+  sheet->fill(QColor(128, 128, 128));
+  QPainter p(sheet);
+  return paintPanel(p, assetDir, {0, 0}, 1, Qt::white, error) &&
+         paintPanel(p, assetDir, {845, 0}, 1, kWindowGreen, error) &&
+         paintPanel(p, assetDir, {0, 739}, 2, Qt::white, error) &&
+         paintPanel(p, assetDir, {1690, 739}, 2, kWindowGreen, error);
+}
+
+bool makeWindowPreview(const std::string& assetDir, int scale, QImage* preview, std::string* error) {
+  *preview = QImage(672 * scale, 739 * scale, QImage::Format_RGB32);
+  preview->fill(kWindowGreen);
+  QPainter p(preview);
+  for (const std::string& name : pictureNames()) {
+    QImage image;
+    if (!load(assetDir, name, scale, &image, error)) return false;
+    const QPoint at = name == "board" ? QPoint(20, 20) : keyPlaces().at(name);
+    p.drawImage(at * scale, image);
+  }
+  // The example's frame and the stopwatch face, which the window draws
+  // itself, show how the board reads under them.
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(scale, scale);
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(50.5, 110.5, 386, 54), 6.5, 6.5);
+  p.setPen(QPen(QColor(0, 128, 0), 1));
+  p.setBrush(QColor(0, 128, 0));
+  p.drawRoundedRect(QRectF(77.5, 540.5, 329, 64), 8, 8);
+  return true;
+}
+
+}  // namespace artwork
