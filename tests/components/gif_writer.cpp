@@ -1,0 +1,76 @@
+#include "gif_writer.h"
+
+#include <gif_lib.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+int Append(GifFileType* gif, const GifByteType* bytes, int count) {
+  static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), count);
+  return count;
+}
+
+void Check(int result, GifFileType* gif, const char* what) {
+  if (result == GIF_ERROR)
+    throw std::runtime_error(std::string("writing the test GIF failed at ") + what + ": " +
+                             GifErrorString(gif->Error));
+}
+
+}  // namespace
+
+QByteArray WriteGif(const GifSpec& spec) {
+  QByteArray bytes;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&bytes, Append, &error);
+  if (!gif) throw std::runtime_error("EGifOpen failed");
+  std::vector<GifColorType> colours;
+  for (QRgb c : spec.palette)
+    colours.push_back({GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
+  ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
+  if (!map) throw std::runtime_error("the palette size must be a power of two");
+  EGifSetGifVersion(gif, true);
+  Check(EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, spec.localColourTable ? nullptr : map),
+        gif, "screen");
+  for (int frame = 0; frame < spec.frames; ++frame) {
+    if (spec.controlBlock) {
+      GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, spec.transparentIndex};
+      GifByteType extension[4];
+      const size_t length = EGifGCBToExtension(&control, extension);
+      Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension), gif,
+            "control block");
+    }
+    Check(EGifPutImageDesc(gif, 0, 0, spec.width, spec.height, spec.interlaced,
+                           spec.localColourTable ? map : nullptr),
+          gif, "frame");
+    std::vector<int> rows;
+    if (spec.interlaced) {
+      for (int start : {0, 4, 2, 1})
+        for (int y = start; y < spec.height; y += (start == 0 || start == 4 ? 8 : start * 2))
+          rows.push_back(y);
+    } else {
+      for (int y = 0; y < spec.height; ++y) rows.push_back(y);
+    }
+    for (int y : rows) {
+      std::vector<GifPixelType> line(spec.pixels.begin() + y * spec.width,
+                                     spec.pixels.begin() + (y + 1) * spec.width);
+      Check(EGifPutLine(gif, line.data(), spec.width), gif, "line");
+    }
+  }
+  GifFreeMapObject(map);
+  if (EGifCloseFile(gif, &error) == GIF_ERROR) throw std::runtime_error("EGifCloseFile failed");
+  return bytes;
+}
+
+GifSpec SmallSpec() {
+  GifSpec spec;
+  spec.palette = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  spec.transparentIndex = 0;
+  for (int y = 0; y < spec.height; ++y)
+    for (int x = 0; x < spec.width; ++x) {
+      const bool border = x == 0 || y == 0 || x == spec.width - 1 || y == spec.height - 1;
+      spec.pixels.push_back(border ? 0 : uint8_t(1 + (x + y) % 3));
+    }
+  return spec;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "components/Vcl.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <functional>
+#include <utility>
+
+// A form that keeps what it painted on a canvas of its own, as the screen
+// would: each paint event draws only its region onto it, so the canvas
+// shows the result of partial repaints. It also collects the regions.
+class CanvasForm : public TForm {
+ public:
+  CanvasForm(int width, int height, const QColor& colour);
+
+  const QImage& Canvas() const { return canvas_; }
+  QRegion Painted() const { return painted_; }
+  int PaintCount() const { return paints_; }
+  void ForgetPainted() { painted_ = QRegion(); }
+
+  // Shows the form and waits until it has painted itself once.
+  bool ShowAndWait();
+  // Waits until the pending repaints are done.
+  bool WaitForPaints();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage canvas_;
+  QRegion painted_;
+  int paints_ = 0;
+};
+
+// The first and last column in box whose pixels satisfy ink, or {-1, -1}.
+std::pair<int, int> InkColumns(const QImage& image, QRect box,
+                               const std::function<bool(QRgb)>& ink);
+// The first and last row likewise.
+std::pair<int, int> InkRows(const QImage& image, QRect box, const std::function<bool(QRgb)>& ink);
+
+bool IsDark(QRgb c);
+
+// Mouse events sent straight to the form, without the platform's cursor.
+void MouseMove(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton);
+void MousePress(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void MouseRelease(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);

@@ -1,0 +1,74 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+TEST(Timer, StartsOffWithAOneSecondInterval) {
+  TTimer timer(nullptr);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(timer.Interval(), 1000);
+}
+
+TEST(Timer, TicksOnTheGuiThreadWhileEnabled) {
+  TTimer timer(nullptr);
+  timer.SetInterval(20);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject* sender) {
+    EXPECT_EQ(sender, &timer);
+    ++ticks;
+  };
+  QTest::qWait(60);
+  EXPECT_EQ(ticks, 0) << "a disabled timer does not tick";
+  timer.SetEnabled(true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+  timer.SetEnabled(false);
+  const int stopped = ticks;
+  QTest::qWait(80);
+  EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Timer, EnablingAgainStartsAFullPeriod) {
+  TTimer timer(nullptr);
+  timer.SetInterval(300);
+  QElapsedTimer clock;
+  qint64 tickedAt = -1;
+  timer.OnTimer = [&](TObject*) {
+    if (tickedAt < 0) tickedAt = clock.elapsed();
+  };
+  timer.SetEnabled(true);
+  QTest::qWait(150);  // half of the period has gone
+  ASSERT_LT(tickedAt, 0);
+  timer.SetEnabled(false);
+  timer.SetEnabled(true);
+  clock.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tickedAt >= 0; }, 5000));
+  // A resumed period would have ticked after about 150 ms.
+  EXPECT_GE(tickedAt, 250);
+}
+
+TEST(Timer, ZeroIntervalNeverTicks) {
+  TTimer timer(nullptr);
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  timer.SetInterval(0);
+  timer.SetEnabled(true);
+  QTest::qWait(50);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST(Timer, BelongsToItsOwner) {
+  TForm form;
+  auto* timer = new TTimer(&form);
+  EXPECT_EQ(timer->Owner(), &form);
+  EXPECT_EQ(form.Components().size(), 1u);
+  EXPECT_TRUE(form.Controls().empty());
+  auto* marker = new TXPManifest(&form);
+  EXPECT_EQ(marker->Owner(), &form);
+}
+
+}  // namespace
