@@ -33,21 +33,27 @@ TEST(Timer, TicksOnTheGuiThreadWhileEnabled) {
 
 TEST(Timer, EnablingAgainStartsAFullPeriod) {
   TTimer timer(nullptr);
-  timer.SetInterval(300);
+  timer.SetInterval(800);
   QElapsedTimer clock;
+  bool secondRun = false;
+  int earlyTicks = 0;
   qint64 tickedAt = -1;
   timer.OnTimer = [&](TObject*) {
-    if (tickedAt < 0) tickedAt = clock.elapsed();
+    if (!secondRun)
+      ++earlyTicks;
+    else if (tickedAt < 0)
+      tickedAt = clock.elapsed();
   };
   timer.SetEnabled(true);
-  QTest::qWait(150);  // half of the period has gone
-  ASSERT_LT(tickedAt, 0);
+  QTest::qWait(200);  // a quarter of the period has gone
   timer.SetEnabled(false);
+  ASSERT_EQ(earlyTicks, 0);
   timer.SetEnabled(true);
   clock.start();
+  secondRun = true;
   ASSERT_TRUE(QTest::qWaitFor([&] { return tickedAt >= 0; }, 5000));
-  // A resumed period would have ticked after about 150 ms.
-  EXPECT_GE(tickedAt, 250);
+  // A resumed period would have ticked after about 600 ms.
+  EXPECT_GE(tickedAt, 700);
 }
 
 TEST(Timer, ZeroIntervalNeverTicks) {
