@@ -274,6 +274,14 @@ TEST(AssetChecker, UnbrokenCopiesPass) {
     }
 }
 
+TEST(AssetChecker, TruncatedFileFails) {
+  const std::string dir = scratchDir("truncated");
+  std::ifstream in(kAssets + "/key_5.gif", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(dir + "/key_5.gif", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  EXPECT_FALSE(assetcheck::checkPicture(dir + "/key_5.gif", "key_5", 1).ok());
+}
+
 TEST(AssetChecker, MissingPictureFails) {
   const std::string dir = scratchDir("missing");
   for (const auto& entry : fs::directory_iterator(kAssets)) fs::copy(entry.path(), dir);

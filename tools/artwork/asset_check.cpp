@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -426,7 +427,7 @@ class Checker {
   // twelve o'clock), between two radii in natural-size pixels.
   std::vector<QRgb> alongRay(double angle, double from, double to) const {
     std::vector<QRgb> out;
-    const double a = angle * 3.14159265358979323846 / 180.0;
+    const double a = angle * std::numbers::pi / 180.0;
     for (double r = from; r <= to; r += 0.5 / s_) {
       const int x = static_cast<int>(std::floor((25.0 + r * std::sin(a)) * s_));
       const int y = static_cast<int>(std::floor((24.5 - r * std::cos(a)) * s_));

@@ -80,7 +80,7 @@ QImage drawIcon(int scale) {
   fill(p, polygon({{26, 19}, {28, 20}, {27, 21}}), Lime);
 
   // The lightning bolt comes down from the upper right and strikes the globe.
-  const QPolygonF bolt = polygon({{26, 0}, {31.5, 0}, {28.2, 5}, {31, 5}, {23, 17.5}, {25, 9}, {22.5, 9}});
+  const QPolygonF bolt = polygon({{24.5, 0}, {31.5, 0}, {28.5, 4.5}, {31.5, 4.5}, {22.5, 18}, {24.5, 9.5}, {21.5, 9.5}});
   p.setPen(QPen(colour(Olive), 1.0));
   p.setBrush(colour(Yellow));
   p.drawPolygon(bolt);

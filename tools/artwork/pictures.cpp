@@ -11,11 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace artwork {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Pixels covered by at least this much of the outline are part of the shape;
 // the rest are see-through. Edge pixels are blended toward the colour that
@@ -32,10 +31,11 @@ const QColor kKeyGlyph(22, 102, 14);
 
 QColor rgb(QRgb c) { return QColor::fromRgb(c); }
 
+// A picture being drawn: painted in natural-size coordinates onto an image
+// `scale` times as large, which starts in the colour the picture stands on.
 struct Canvas {
   Canvas(int width, int height, int scale, const QColor& backdrop)
-      : width(width), height(height), scale(scale),
-        image(width * scale, height * scale, QImage::Format_RGB32) {
+      : scale(scale), image(width * scale, height * scale, QImage::Format_RGB32) {
     image.fill(backdrop);
     painter = std::make_unique<QPainter>(&image);
     painter->setRenderHint(QPainter::Antialiasing);
@@ -66,7 +66,7 @@ struct Canvas {
     return drawing;
   }
 
-  int width, height, scale;
+  int scale;
   QImage image;
   std::unique_ptr<QPainter> painter;
 };
@@ -201,7 +201,7 @@ Drawing drawStopwatchKey(int scale) {
 
   for (int i = 0; i < 12; ++i) {
     const bool quarter = i % 3 == 0;
-    const double a = i * 30.0 * kPi / 180.0;
+    const double a = i * 30.0 * std::numbers::pi / 180.0;
     const QPointF dir(std::sin(a), -std::cos(a));
     p.setPen(QPen(QColor(96, 98, 98), quarter ? 1.8 : 1.1, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(kDiscCentre + dir * (quarter ? 14.6 : 16.0), kDiscCentre + dir * 18.2);
