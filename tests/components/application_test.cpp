@@ -19,9 +19,9 @@ class MainForm : public TForm {
 
 TEST(Application, RunReturnsWhenTheMainFormCloses) {
   created = 0;
-  int argc = 3;
-  char name[] = "kramelit", option[] = "-platform", value[] = "nothing";
-  char* argv[] = {name, option, value, nullptr};
+  int argc = 1;
+  char name[] = "kramelit";
+  char* argv[] = {name, nullptr};
   {
     TApplication application(argc, argv);
     EXPECT_EQ(Application, &application);
