@@ -8,6 +8,10 @@ function(kramelit_add_gtest name)
   set(env "")
   if(ARG_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_QPA_FONTDIR=/usr/share/fonts")
+    # CTest lists the tests by running the program before any test runs;
+    # that listing needs the offscreen platform as much as the tests do.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+      ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
