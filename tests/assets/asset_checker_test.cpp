@@ -346,7 +346,8 @@ void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes
 
 struct IconCorruption {
   const char* label;
-  std::function<void(std::vector<unsigned char>&, QImage&)> breakIt;
+  // The icon's bytes, its PNG and its double-size PNG.
+  std::function<void(std::vector<unsigned char>&, QImage&, QImage&)> breakIt;
   const char* expected;
 };
 
@@ -357,18 +358,25 @@ void PrintTo(const IconCorruption& c, std::ostream* os) { *os << c.label; }
 constexpr size_t kHeader = 22, kPalette = kHeader + 40, kColours = kPalette + 64, kMask = kColours + 512;
 
 const IconCorruption kIconCorruptions[] = {
-    {"two_images", [](auto& b, QImage&) { b[4] = 2; }, "holds 2 images"},
-    {"eight_bits", [](auto& b, QImage&) { b[kHeader + 14] = 8; }, "not 4 bits per pixel"},
-    {"palette_entry_changed", [](auto& b, QImage&) { b[kPalette + 4 * 11] = 0x40; }, "palette entry 11"},
-    {"mask_empty", [](auto& b, QImage&) { std::fill(b.begin() + kMask, b.begin() + kMask + 128, 0); },
+    {"two_images", [](auto& b, QImage&, QImage&) { b[4] = 2; }, "holds 2 images"},
+    {"eight_bits", [](auto& b, QImage&, QImage&) { b[kHeader + 14] = 8; }, "not 4 bits per pixel"},
+    {"palette_entry_changed", [](auto& b, QImage&, QImage&) { b[kPalette + 4 * 11] = 0x40; }, "palette entry 11"},
+    {"mask_empty", [](auto& b, QImage&, QImage&) { std::fill(b.begin() + kMask, b.begin() + kMask + 128, 0); },
      "mask is empty or full"},
-    {"no_yellow", [](auto& b, QImage&) {
+    {"no_yellow", [](auto& b, QImage&, QImage&) {
        for (size_t i = kColours; i < kMask; ++i) {
          if ((b[i] >> 4) == 11) b[i] = static_cast<unsigned char>((b[i] & 0x0f) | (3 << 4));
          if ((b[i] & 0x0f) == 11) b[i] = static_cast<unsigned char>((b[i] & 0xf0) | 3);
        }
      }, "too little yellow"},
-    {"png_differs", [](auto&, QImage& png) { png.setPixel(16, 3, qRgba(1, 2, 3, 255)); }, "differs from the icon"},
+    {"png_differs", [](auto&, QImage& png, QImage&) { png.setPixel(16, 3, qRgba(1, 2, 3, 255)); }, "differs from the icon"},
+    {"double_size_smoothed",
+     [](auto&, QImage&, QImage& twice) {
+       // Scaled with filtering, its edges get colours of their own.
+       twice = twice.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+     },
+     "app_icon@2x.png has"},
 };
 
 class BrokenIcon : public testing::TestWithParam<IconCorruption> {};
@@ -379,10 +387,13 @@ TEST_P(BrokenIcon, IsCaught) {
   ASSERT_EQ(ico.size(), kMask + 128);
   QImage png(QString::fromStdString(kAssets + "/app_icon.png"));
   png = png.convertToFormat(QImage::Format_ARGB32);
-  c.breakIt(ico, png);
+  QImage twice(QString::fromStdString(kAssets + "/app_icon@2x.png"));
+  twice = twice.convertToFormat(QImage::Format_ARGB32);
+  c.breakIt(ico, png, twice);
   const std::string dir = scratchDir(std::string("icon_") + c.label);
   writeBytes(dir + "/app_icon.ico", ico);
   ASSERT_TRUE(png.save(QString::fromStdString(dir + "/app_icon.png"), "PNG"));
+  ASSERT_TRUE(twice.save(QString::fromStdString(dir + "/app_icon@2x.png"), "PNG"));
   const assetcheck::Result result = assetcheck::checkIcon(dir);
   EXPECT_FALSE(result.ok());
   EXPECT_NE(joined(result).find(c.expected), std::string::npos) << "problems reported:\n" << joined(result);

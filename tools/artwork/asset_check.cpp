@@ -3,6 +3,7 @@
 #include "gif_io.h"
 #include "glyphs.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -799,6 +801,27 @@ Result checkIcon(const std::string& dir) {
       if (i < 0 ? qAlpha(c) != 0 : (qAlpha(c) != 255 || (c | kBlack) != kStandardPalette[i])) ++differ;
     }
   if (differ) result.problems.push_back("app_icon.png differs from the icon in " + std::to_string(differ) + " pixels");
+
+  // The double-size icon for the desktop, where there is one: the same
+  // sixteen colours, hard-edged.
+  const QString twicePath = QString::fromStdString(dir + "/app_icon@2x.png");
+  if (QFile::exists(twicePath)) {
+    const QImage twice(twicePath);
+    if (twice.isNull() || twice.width() != 64 || twice.height() != 64) {
+      result.problems.push_back("app_icon@2x.png is not 64 x 64");
+      return result;
+    }
+    int stray = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const QRgb c = twice.pixel(x, y);
+        if (qAlpha(c) == 0) continue;
+        const bool standard = std::find(std::begin(kStandardPalette), std::end(kStandardPalette), c | kBlack) !=
+                              std::end(kStandardPalette);
+        stray += qAlpha(c) != 255 || !standard;
+      }
+    if (stray) result.problems.push_back("app_icon@2x.png has " + std::to_string(stray) + " pixels outside the sixteen colours");
+  }
   return result;
 }
 

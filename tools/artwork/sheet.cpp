@@ -47,6 +47,29 @@ bool paintPanel(QPainter& p, const std::string& dir, QPoint origin, int scale, c
   return true;
 }
 
+// The icon at its sizes, and enlarged pixel for pixel, on both backgrounds.
+bool paintIconPanel(QPainter& p, const std::string& dir, QPoint origin, std::string* error) {
+  const QImage icon(QString::fromStdString(dir + "/app_icon.png"));
+  QImage twice(QString::fromStdString(dir + "/app_icon@2x.png"));
+  twice.setDevicePixelRatio(1.0);  // Qt reads the "@2x" in the name as a ratio; we want its pixels
+  if (icon.isNull() || twice.isNull()) {
+    *error = dir + ": no app_icon.png or app_icon@2x.png";
+    return false;
+  }
+  const QImage bigIcon = icon.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const QImage bigTwice = twice.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  int x = origin.x();
+  for (const QColor& background : {QColor(Qt::white), kWindowGreen}) {
+    p.fillRect(QRect(x + 20, origin.y() + 20, 805, 699), background);
+    p.drawImage(QPoint(x + 40, origin.y() + 40), icon);
+    p.drawImage(QPoint(x + 90, origin.y() + 40), twice);
+    p.drawImage(QPoint(x + 40, origin.y() + 140), bigIcon);
+    p.drawImage(QPoint(x + 320, origin.y() + 140), bigTwice);
+    x += 845;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool makeContactSheet(const std::string& assetDir, QImage* sheet, std::string* error) {
@@ -55,6 +78,7 @@ bool makeContactSheet(const std::string& assetDir, QImage* sheet, std::string* e
   QPainter p(sheet);
   return paintPanel(p, assetDir, {0, 0}, 1, Qt::white, error) &&
          paintPanel(p, assetDir, {845, 0}, 1, kWindowGreen, error) &&
+         paintIconPanel(p, assetDir, {1690, 0}, error) &&
          paintPanel(p, assetDir, {0, 739}, 2, Qt::white, error) &&
          paintPanel(p, assetDir, {1690, 739}, 2, kWindowGreen, error);
 }
