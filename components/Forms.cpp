@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -241,6 +243,12 @@ void TApplication::Initialize() {
   // icon and name in the task bar, on Wayland too).
   const QString name = QFileInfo(QString::fromLocal8Bit(programName_)).completeBaseName();
   if (!name.isEmpty()) QGuiApplication::setDesktopFileName(name);
+  // A program that carries an icon shows it in the task bar on X11, where
+  // the desktop entry is not consulted.
+  QIcon icon;
+  for (const char* path : {":/icon/app_icon.png", ":/icon/app_icon@2x.png"})
+    if (QFile::exists(QString::fromLatin1(path))) icon.addFile(QString::fromLatin1(path));
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 void TApplication::AddForm(TForm* form) {
