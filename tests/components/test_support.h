@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/Vcl.h"
+#include "tests/support/pixels.h"
 
 #include <QImage>
 #include <QRegion>
@@ -34,13 +35,6 @@ class CanvasForm : public TForm {
   int paints_ = 0;
 };
 
-// The first and last column in box whose pixels satisfy ink, or {-1, -1}.
-std::pair<int, int> InkColumns(const QImage& image, QRect box,
-                               const std::function<bool(QRgb)>& ink);
-// The first and last row likewise.
-std::pair<int, int> InkRows(const QImage& image, QRect box, const std::function<bool(QRgb)>& ink);
-
-bool IsDark(QRgb c);
 
 // Mouse events sent straight to the form, without the platform's cursor.
 void MouseMove(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton);

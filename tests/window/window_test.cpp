@@ -1,4 +1,5 @@
 #include "window/Unit1.h"
+#include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -54,22 +55,6 @@ class WindowTest : public ::testing::Test {
 
   std::unique_ptr<TForm1> form_;
 };
-
-bool IsWhitish(QRgb c) { return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245; }
-bool IsDark(QRgb c) { return qGray(c) < 100; }
-
-// The columns of a box where text of a given kind was painted.
-std::pair<int, int> InkColumns(const QImage& image, QRect box, bool (*ink)(QRgb)) {
-  int first = -1, last = -1;
-  for (int x = box.left(); x <= box.right(); ++x)
-    for (int y = box.top(); y <= box.bottom(); ++y)
-      if (ink(image.pixel(x, y))) {
-        if (first < 0) first = x;
-        last = x;
-        break;
-      }
-  return {first, last};
-}
 
 TEST_F(WindowTest, OpensWithAnAdditionExampleAndFreshCounters) {
   EXPECT_EQ(form_->Caption(), QStringLiteral("Крамелит"));
