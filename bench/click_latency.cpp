@@ -4,8 +4,9 @@
 // button, as a pupil answers; the bare baseline window's click (a new line
 // of text) is timed the same way for comparison.
 //
-//   kramelit-click-latency [--scale S] [--cycles N] [--warmup N]
+//   kramelit-click-latency [--scale S] [--cycles N] [--warmup N] [--dump FILE]
 //
+// --dump writes every kept sample, one line per click: its kind and time.
 // Prints key=value lines for bench/run-all; times are in microseconds.
 
 #include "bench/OffscreenWindow.h"
@@ -56,7 +57,9 @@ double TimeOneClick(QWidget* window, bench::PaintRecorder& recorder, QPoint pos,
 void Report(const std::string& key, const Timings& t) {
   std::printf("%s.clicks=%zu\n", key.c_str(), t.samples.size());
   std::printf("%s.p50_us=%.1f\n", key.c_str(), bench::Percentile(t.samples, 0.50));
+  std::printf("%s.p90_us=%.1f\n", key.c_str(), bench::Percentile(t.samples, 0.90));
   std::printf("%s.p99_us=%.1f\n", key.c_str(), bench::Percentile(t.samples, 0.99));
+  std::printf("%s.p999_us=%.1f\n", key.c_str(), bench::Percentile(t.samples, 0.999));
   std::printf("%s.max_us=%.1f\n", key.c_str(), bench::Percentile(t.samples, 1.0));
   std::printf("%s.unpainted=%d\n", key.c_str(), t.unpainted);
 }
@@ -67,13 +70,15 @@ int main(int argc, char** argv) {
   double scale = 1;
   int cycles = 3400;
   int warmup = 100;
+  const char* dump = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--scale") == 0) scale = std::atof(argv[i + 1]);
     else if (std::strcmp(argv[i], "--cycles") == 0) cycles = std::atoi(argv[i + 1]);
     else if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::atoi(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--dump") == 0) dump = argv[i + 1];
   }
   if (scale <= 0 || cycles < 1 || warmup < 0) {
-    std::fprintf(stderr, "usage: kramelit-click-latency [--scale S] [--cycles N] [--warmup N]\n");
+    std::fprintf(stderr, "usage: kramelit-click-latency [--scale S] [--cycles N] [--warmup N] [--dump FILE]\n");
     return 2;
   }
   bench::UseOffscreenPlatform(scale);
@@ -104,6 +109,13 @@ int main(int argc, char** argv) {
   if (tasksDrawn != warmup + cycles) {
     std::fprintf(stderr, "the task button took %d of %d clicks\n", tasksDrawn, warmup + cycles);
     return 1;
+  }
+  if (dump) {
+    if (FILE* out = std::fopen(dump, "w")) {
+      for (std::size_t i = 0; i < all.samples.size(); ++i)
+        std::fprintf(out, "%s %.1f\n", kDrillCycle[i % std::size(kDrillCycle)].name, all.samples[i]);
+      std::fclose(out);
+    }
   }
   Report("click.all", all);
   for (std::size_t k = 0; k < std::size(kDrillCycle); ++k)

@@ -295,6 +295,7 @@ void PrintSeries(const char* who, const std::vector<StartupSample>& samples) {
     list += buffer;
   }
   std::printf("startup.%s.frame_ms=%.1f\n", who, Median(frame));
+  std::printf("startup.%s.best_frame_ms=%.1f\n", who, *std::min_element(frame.begin(), frame.end()));
   std::printf("startup.%s.map_ms=%.1f\n", who, Median(map));
   std::printf("startup.%s.rss_kb=%.0f\n", who, Median(rss));
   std::printf("startup.%s.complete=%d/%zu\n", who, complete, samples.size());
@@ -321,6 +322,12 @@ int RunStartup(int runs, int settle_ms, const std::string& program, const std::s
   std::printf("startup.runs=%d\n", runs);
   PrintSeries("program", ours);
   PrintSeries("baseline", base);
+  // Each program launch against the baseline launch next to it: a burst of
+  // load on a shared machine then moves both sides of a ratio alike.
+  std::vector<double> paired;
+  for (std::size_t k = 0; k < ours.size() && k < base.size(); ++k)
+    paired.push_back(ours[k].frame_ms / base[k].frame_ms);
+  std::printf("startup.paired_ratio=%.2f\n", Median(paired));
   return 0;
 }
 
