@@ -344,8 +344,17 @@ class Monkey {
       PlanKeyboard();
     } else if (roll < 95) {
       PlanRightAnswer();
-    } else {
+    } else if (roll < 99 || Below(10) != 0) {
       Push(Event::Paint);
+    } else {
+      // A pupil leaning on the keys: an answer far wider than the window,
+      // painted, then checked.
+      for (int n = 300 + Below(1200); n > 0; --n) {
+        PushClick(digitKey_[Below(10)]->BoundsRect().center());
+        if (Below(200) == 0) PushClick(form_.Image14->BoundsRect().center());
+      }
+      Push(Event::Paint);
+      PushClick(form_.Image16->BoundsRect().center());
     }
   }
 
