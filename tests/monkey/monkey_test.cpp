@@ -177,9 +177,9 @@ class Monkey {
  public:
   Monkey(TForm1& form, std::uint64_t seed) : form_(form), random_(seed) {
     BindControls();
-    // Ticks of the real timer would come only from an event loop, which the
-    // monkey never runs; counting every call of the handler keeps the
-    // account right whoever ticks.
+    // The monkey ticks the timer's handler itself, but the real timer may
+    // tick too while a repaint lets the event loop run; counting every call
+    // of the handler keeps the account right whoever ticks.
     const auto tick = form_.Timer1->OnTimer;
     form_.Timer1->OnTimer = [this, tick](TObject* sender) {
       tick(sender);
