@@ -69,5 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CheckPicture(picture);
+
+  // The same bytes as the double-size picture of the one-pixel picture: only
+  // a 2 x 2 picture with a transparent colour is taken, and a refusal leaves
+  // the picture empty, as it was.
+  TGIFImage twice;
+  try {
+    twice.LoadFromData(QByteArray(reinterpret_cast<const char*>(kOnePixel), sizeof kOnePixel), gif);
+  } catch (const EInvalidGraphic&) {
+    if (!twice.Empty()) Broken("a refused double-size picture left a picture behind");
+    return 0;
+  }
+  if (!twice.HasDoubleSize() || picture.Width() != 2 || picture.Height() != 2 ||
+      !picture.HasTransparentColor())
+    Broken("a double-size picture that does not match was taken");
   return 0;
 }
