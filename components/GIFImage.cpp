@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <QtGlobal>
 #include <vector>
 
 namespace {
 
 struct Decoded {
-  QImage masked;  // ARGB32, the transparent colour at alpha 0
-  QImage opaque;  // ARGB32, every pixel of the frame opaque
+  QImage masked;  // premultiplied; the transparent colour at alpha 0
+  QRect frame;
   std::optional<QColor> transparent;
 };
 
@@ -149,19 +151,17 @@ Decoded Decode(const QByteArray& data) {
       result.transparent = QColor(*seeThrough);
     }
     // Whatever of the picture no frame covers stays see-through.
-    result.masked = QImage(screenWidth, screenHeight, QImage::Format_ARGB32);
-    result.masked.fill(Qt::transparent);
-    result.opaque = result.masked.copy();
+    result.masked = QImage(screenWidth, screenHeight, QImage::Format_ARGB32_Premultiplied);
+    result.frame = QRect(frame.Left, frame.Top, frame.Width, frame.Height);
+    if (result.frame != result.masked.rect()) result.masked.fill(Qt::transparent);
     for (int y = 0; y < frame.Height; ++y) {
       auto* masked = reinterpret_cast<QRgb*>(result.masked.scanLine(frame.Top + y)) + frame.Left;
-      auto* opaque = reinterpret_cast<QRgb*>(result.opaque.scanLine(frame.Top + y)) + frame.Left;
       const GifPixelType* row = indices.data() + size_t(y) * size_t(frame.Width);
       for (int x = 0; x < frame.Width; ++x) {
         if (row[x] >= colours)
           Fail(QStringLiteral("a pixel names colour %1 of a table of %2").arg(row[x]).arg(colours));
         const GifColorType& c = map->Colors[row[x]];
         const QRgb rgb = qRgb(c.Red, c.Green, c.Blue);
-        opaque[x] = rgb;
         // By colour, not by index: the same colour stored twice in the table
         // is see-through under both indices.
         masked[x] = (seeThrough && rgb == *seeThrough) ? 0 : rgb;
@@ -173,8 +173,47 @@ Decoded Decode(const QByteArray& data) {
   return result;
 }
 
-QImage ReadyToDraw(const QImage& image) {
-  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// The picture's size and whether it names a transparent colour, read from
+// its header and extensions without decoding a pixel.
+struct Header {
+  QSize size;
+  bool transparent = false;
+};
+
+Header Peek(const QByteArray& data) {
+  if (data.isEmpty()) Fail(QStringLiteral("no data"));
+  MemoryReader reader{data};
+  int error = 0;
+  GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
+  if (!gif) FailWithGiflib(error, "cannot read the header");
+  Header header{QSize(gif->SWidth, gif->SHeight)};
+  for (;;) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    Check(gif.get(), DGifGetRecordType(gif.get(), &record), "truncated or damaged record");
+    if (record != EXTENSION_RECORD_TYPE) break;
+    int code = 0;
+    GifByteType* block = nullptr;
+    Check(gif.get(), DGifGetExtension(gif.get(), &code, &block), "damaged extension");
+    if (code == GRAPHICS_EXT_FUNC_CODE) {
+      GraphicsControlBlock control{};
+      if (!block || DGifExtensionToGCB(block[0], block + 1, &control) == GIF_ERROR)
+        Fail(QStringLiteral("damaged graphic control extension"));
+      header.transparent = control.TransparentColor != NO_TRANSPARENT_COLOR;
+    }
+    SkipExtensionBlocks(gif.get(), block);
+  }
+  return header;
+}
+
+QImage Opaque(const QImage& masked, const QRect& frame, QColor seeThrough) {
+  QImage opaque = masked.copy();
+  const QRgb colour = seeThrough.rgb();
+  for (int y = frame.top(); y <= frame.bottom(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+    for (int x = frame.left(); x <= frame.right(); ++x)
+      if (row[x] == 0) row[x] = colour;
+  }
+  return opaque;
 }
 
 QString DoubleSizePath(const QString& path) {
@@ -188,40 +227,51 @@ QString DoubleSizePath(const QString& path) {
 
 void TGIFImage::LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleSize) {
   Decoded single = Decode(gif);
-  Decoded twice;
   if (!gifDoubleSize.isEmpty()) {
+    Header twice;
     try {
-      twice = Decode(gifDoubleSize);
+      twice = Peek(gifDoubleSize);
     } catch (const EInvalidGraphic& e) {
       throw EInvalidGraphic(std::string("double-size picture: ") + e.what());
     }
-    if (twice.masked.size() != single.masked.size() * 2)
+    if (twice.size != single.masked.size() * 2)
       Fail(QStringLiteral("the double-size picture is %1 x %2, not %3 x %4")
-               .arg(twice.masked.width())
-               .arg(twice.masked.height())
+               .arg(twice.size.width())
+               .arg(twice.size.height())
                .arg(single.masked.width() * 2)
                .arg(single.masked.height() * 2));
-    // Otherwise the corners that are see-through at 1x would show their
-    // colour at 2x.
-    if (twice.transparent.has_value() != single.transparent.has_value())
+    if (twice.transparent != single.transparent.has_value())
       Fail(QStringLiteral("the double-size picture %1 a transparent colour, the picture %2")
                .arg(twice.transparent ? QStringLiteral("has") : QStringLiteral("has no"),
                     single.transparent ? QStringLiteral("has one") : QStringLiteral("has none")));
   }
-
-  image_ = single.masked;
-  masked_ = ReadyToDraw(single.masked);
-  opaque_ = ReadyToDraw(single.opaque);
+  masked_ = single.masked;
+  image_ = masked_;
+  image_.reinterpretAsFormat(QImage::Format_ARGB32);
+  frame_ = single.frame;
+  opaque_ = QImage();
   transparent_ = single.transparent;
-  if (twice.masked.isNull()) {
-    doubleMasked_ = doubleOpaque_ = QImage();
-  } else {
-    doubleMasked_ = ReadyToDraw(twice.masked);
-    doubleOpaque_ = ReadyToDraw(twice.opaque);
-    doubleMasked_.setDevicePixelRatio(2);
-    doubleOpaque_.setDevicePixelRatio(2);
-  }
+  doubleMasked_ = doubleOpaque_ = QImage();
+  doubleGif_ = gifDoubleSize;
   if (OnChange) OnChange();
+}
+
+void TGIFImage::EnsureDoubleSize() const {
+  if (doubleGif_.isEmpty()) return;
+  const QByteArray data = std::exchange(doubleGif_, QByteArray());
+  Decoded twice;
+  try {
+    twice = Decode(data);
+  } catch (const EInvalidGraphic& e) {
+    // Its header was checked at load; damaged pixel data shows the 1x
+    // picture scaled rather than ending the program inside a paint.
+    qWarning("double-size picture: %s", e.what());
+    return;
+  }
+  doubleMasked_ = twice.masked;
+  doubleOpaque_ = transparent_ ? Opaque(twice.masked, twice.frame, *transparent_) : twice.masked;
+  doubleMasked_.setDevicePixelRatio(2);
+  doubleOpaque_.setDevicePixelRatio(2);
 }
 
 void TGIFImage::LoadFromResource(const QString& path) {
@@ -252,7 +302,10 @@ void TGIFImage::LoadFromResource(const QString& path) {
 void TGIFImage::Draw(QPainter& p, QPoint topLeft, bool transparent) const {
   if (Empty()) return;
   const QPaintDevice* device = p.device();
-  const bool twice = !doubleMasked_.isNull() && device && device->devicePixelRatioF() >= 1.5;
+  const bool wantTwice = device && device->devicePixelRatioF() >= 1.5;
+  if (wantTwice) EnsureDoubleSize();
+  if (!transparent && opaque_.isNull()) opaque_ = transparent_ ? Opaque(masked_, frame_, *transparent_) : masked_;
+  const bool twice = !doubleMasked_.isNull() && wantTwice;
   const QImage& picture =
       twice ? (transparent ? doubleMasked_ : doubleOpaque_) : (transparent ? masked_ : opaque_);
   p.drawImage(QRect(topLeft, image_.size()), picture);

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -43,7 +44,7 @@ class TGIFImage {
   QColor TransparentColor() const { return transparent_.value_or(QColor()); }
   // The 1x picture, ARGB32; see-through pixels have alpha 0.
   const QImage& Image() const { return image_; }
-  bool HasDoubleSize() const { return !doubleMasked_.isNull(); }
+  bool HasDoubleSize() const { return !doubleMasked_.isNull() || !doubleGif_.isEmpty(); }
 
   // At the picture's natural size from topLeft, in the painter's logical
   // pixels. transparent false draws the transparent colour too.
@@ -52,8 +53,12 @@ class TGIFImage {
   std::function<void()> OnChange;
 
  private:
+  void EnsureDoubleSize() const;
   QImage image_;
-  QImage masked_, opaque_;              // premultiplied copies, ready to draw
-  QImage doubleMasked_, doubleOpaque_;  // device pixel ratio 2
+  QImage masked_;
+  mutable QImage opaque_;
+  QRect frame_;
+  mutable QByteArray doubleGif_;
+  mutable QImage doubleMasked_, doubleOpaque_;  // device pixel ratio 2
   std::optional<QColor> transparent_;
 };

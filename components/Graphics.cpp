@@ -24,14 +24,22 @@ const QHash<QString, Substitute>& SubstituteTable() {
 
 }  // namespace
 
+// Asking the font database is a fontconfig query each time; every label's
+// font asks again whenever it changes, so each face's answer is kept.
 QString SubstitutedFace(const QString& face) {
+  static QHash<QString, QString> answers;
+  const auto known = answers.constFind(face);
+  if (known != answers.constEnd()) return *known;
+  QString chosen = face;
   const auto it = SubstituteTable().constFind(face.trimmed().toLower());
-  if (it == SubstituteTable().constEnd()) return face;
-  const QString preferred = QString::fromLatin1(it->face);
-  if (QFontDatabase::hasFamily(preferred)) return preferred;
-  const QString fallback = QString::fromLatin1(it->fallback);
-  if (QFontDatabase::hasFamily(fallback)) return fallback;
-  return preferred;
+  if (it != SubstituteTable().constEnd()) {
+    const QString preferred = QString::fromLatin1(it->face);
+    const QString fallback = QString::fromLatin1(it->fallback);
+    chosen = QFontDatabase::hasFamily(preferred) || !QFontDatabase::hasFamily(fallback) ? preferred
+                                                                                         : fallback;
+  }
+  answers.insert(face, chosen);
+  return chosen;
 }
 
 TFont::TFont(const TFont& other)

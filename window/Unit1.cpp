@@ -90,9 +90,11 @@ TLabel* TForm1::MakeLabel(const char* name, QRect box, const char* caption, cons
                           bool autoSize) {
   auto* label = new TLabel(this);
   label->SetName(QString::fromLatin1(name));
-  // A new label sizes itself to its caption; the ones with a fixed box must
-  // say so before their font and caption are set, or the box would shrink.
-  label->SetAutoSize(autoSize);
+  // A new label sizes itself to its caption. Sizing stays off while the font
+  // and caption are set, so that an auto-sized label is measured once, in
+  // its final font (each measurement in a new font loads a font engine), and
+  // a fixed box never shrinks.
+  label->SetAutoSize(false);
   if (face) {
     label->Font().SetName(QString::fromLatin1(face));
     label->Font().SetHeight(charHeight);
@@ -100,6 +102,7 @@ TLabel* TForm1::MakeLabel(const char* name, QRect box, const char* caption, cons
   }
   label->SetAlignment(alignment);
   label->SetCaption(QString::fromUtf8(caption));
+  label->SetAutoSize(autoSize);
   if (autoSize) {
     label->SetLeft(box.left());
     label->SetTop(box.top());
