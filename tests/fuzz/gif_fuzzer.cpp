@@ -5,6 +5,7 @@
 #include "components/GIFImage.h"
 
 #include <QImage>
+#include <QtGlobal>
 #include <QPainter>
 
 #include <cstddef>
@@ -26,6 +27,19 @@ const unsigned char kOnePixel[] = {
   std::abort();
 }
 
+// Drawing touches every pixel of the copies made for painting; at scale 2
+// it decodes the double-size picture, which is read only when first drawn.
+void DrawAtBothScales(const TGIFImage& picture) {
+  for (const qreal scale : {1.0, 2.0}) {
+    QImage canvas(picture.Image().size() * scale, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    picture.Draw(painter, QPoint(0, 0), true);
+    picture.Draw(painter, QPoint(0, 0), false);
+  }
+}
+
 void CheckPicture(const TGIFImage& picture) {
   if (picture.Empty()) Broken("a picture loaded without an error is empty");
   if (picture.Width() < 1 || picture.Height() < 1 || picture.Width() > TGIFImage::kMaxSide ||
@@ -44,12 +58,7 @@ void CheckPicture(const TGIFImage& picture) {
         Broken("a pixel of the transparent colour is drawn");
     }
   }
-  // Drawing it touches every pixel of the copies made for painting.
-  QImage canvas(image.size(), QImage::Format_ARGB32_Premultiplied);
-  canvas.fill(Qt::white);
-  QPainter painter(&canvas);
-  picture.Draw(painter, QPoint(0, 0), true);
-  picture.Draw(painter, QPoint(0, 0), false);
+  DrawAtBothScales(picture);
 }
 
 }  // namespace
@@ -72,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The same bytes as the double-size picture of the one-pixel picture: only
   // a 2 x 2 picture with a transparent colour is taken, and a refusal leaves
-  // the picture empty, as it was.
+  // the picture empty, as it was. One that is taken is decoded when it is
+  // first drawn at scale 2, where damage must not end the program either.
   TGIFImage twice;
   try {
     twice.LoadFromData(QByteArray(reinterpret_cast<const char*>(kOnePixel), sizeof kOnePixel), gif);
@@ -83,5 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!twice.HasDoubleSize() || picture.Width() != 2 || picture.Height() != 2 ||
       !picture.HasTransparentColor())
     Broken("a double-size picture that does not match was taken");
+  DrawAtBothScales(twice);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // A double-size picture that fails to decode while drawing says so on the
+  // console; a million of those would drown the fuzzer's own report.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   return 0;
 }
