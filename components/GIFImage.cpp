@@ -6,11 +6,17 @@
 
 #include <gif_lib.h>
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-#include <utility>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -223,10 +229,90 @@ QString DoubleSizePath(const QString& path) {
   return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
 }
 
+QByteArray ReadResource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EInvalidGraphic(
+        QStringLiteral("cannot open the picture %1: %2").arg(path, file.errorString()).toStdString());
+  return file.readAll();
+}
+
+// Pictures being decoded ahead of their LoadFromResource, by path.
+struct PrefetchQueue {
+  std::mutex mutex;
+  std::map<QString, std::shared_future<Decoded>> pending;
+  std::vector<std::future<void>> workers;  // joined at exit at the latest
+};
+
+PrefetchQueue& Prefetched() {
+  static PrefetchQueue queue;
+  return queue;
+}
+
+std::optional<std::shared_future<Decoded>> TakePrefetched(const QString& path) {
+  PrefetchQueue& queue = Prefetched();
+  std::lock_guard lock(queue.mutex);
+  const auto it = queue.pending.find(path);
+  if (it == queue.pending.end()) return std::nullopt;
+  std::shared_future<Decoded> picture = it->second;
+  queue.pending.erase(it);
+  return picture;
+}
+
 }  // namespace
+
+void TGIFImage::Prefetch(const QStringList& paths) {
+  struct Job {
+    QString path;
+    std::promise<Decoded> picture;
+  };
+  auto jobs = std::make_shared<std::vector<Job>>();
+  PrefetchQueue& queue = Prefetched();
+  {
+    std::lock_guard lock(queue.mutex);
+    for (const QString& path : paths) {
+      if (queue.pending.count(path)) continue;
+      jobs->push_back({path, {}});
+      queue.pending.emplace(path, jobs->back().picture.get_future().share());
+    }
+  }
+  if (jobs->empty()) return;
+  // A few workers take the pictures in the order given, so the first named
+  // (the largest, say) starts at once; the window's own thread goes on.
+  auto next = std::make_shared<std::atomic<size_t>>(0);
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const size_t workers = std::min<size_t>({cores - 1, 3, jobs->size()});
+  std::lock_guard lock(queue.mutex);
+  for (size_t w = 0; w < workers; ++w)
+    queue.workers.push_back(std::async(std::launch::async, [jobs, next] {
+      for (size_t i; (i = (*next)++) < jobs->size();) {
+        Job& job = (*jobs)[i];
+        try {
+          job.picture.set_value(Decode(ReadResource(job.path)));
+        } catch (...) {
+          job.picture.set_exception(std::current_exception());
+        }
+      }
+    }));
+}
+
+const QImage& TGIFImage::Image() const {
+  if (image_.isNull() && !masked_.isNull()) {
+    // The see-through pixels are 0 and the others opaque, so the
+    // premultiplied pixels are already the plain ones.
+    image_ = masked_.copy();
+    image_.reinterpretAsFormat(QImage::Format_ARGB32);
+  }
+  return image_;
+}
 
 void TGIFImage::LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleSize) {
   Decoded single = Decode(gif);
+  Adopt(std::move(single.masked), single.frame, single.transparent, gifDoubleSize);
+}
+
+void TGIFImage::Adopt(QImage masked, QRect frame, std::optional<QColor> transparent,
+                      const QByteArray& gifDoubleSize) {
   if (!gifDoubleSize.isEmpty()) {
     Header twice;
     try {
@@ -234,23 +320,22 @@ void TGIFImage::LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleS
     } catch (const EInvalidGraphic& e) {
       throw EInvalidGraphic(std::string("double-size picture: ") + e.what());
     }
-    if (twice.size != single.masked.size() * 2)
+    if (twice.size != masked.size() * 2)
       Fail(QStringLiteral("the double-size picture is %1 x %2, not %3 x %4")
                .arg(twice.size.width())
                .arg(twice.size.height())
-               .arg(single.masked.width() * 2)
-               .arg(single.masked.height() * 2));
-    if (twice.transparent != single.transparent.has_value())
+               .arg(masked.width() * 2)
+               .arg(masked.height() * 2));
+    if (twice.transparent != transparent.has_value())
       Fail(QStringLiteral("the double-size picture %1 a transparent colour, the picture %2")
                .arg(twice.transparent ? QStringLiteral("has") : QStringLiteral("has no"),
-                    single.transparent ? QStringLiteral("has one") : QStringLiteral("has none")));
+                    transparent ? QStringLiteral("has one") : QStringLiteral("has none")));
   }
-  masked_ = single.masked;
-  image_ = masked_;
-  image_.reinterpretAsFormat(QImage::Format_ARGB32);
-  frame_ = single.frame;
+  masked_ = std::move(masked);
+  image_ = QImage();
+  frame_ = frame;
   opaque_ = QImage();
-  transparent_ = single.transparent;
+  transparent_ = transparent;
   doubleMasked_ = doubleOpaque_ = QImage();
   doubleGif_ = gifDoubleSize;
   if (OnChange) OnChange();
@@ -275,25 +360,17 @@ void TGIFImage::EnsureDoubleSize() const {
 }
 
 void TGIFImage::LoadFromResource(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EInvalidGraphic(
-        QStringLiteral("cannot open the picture %1: %2").arg(path, file.errorString()).toStdString());
-  const QByteArray data = file.readAll();
-  QByteArray doubleSize;
-  QFile doubleFile(DoubleSizePath(path));
-  if (doubleFile.exists()) {
-    if (!doubleFile.open(QIODevice::ReadOnly))
-      throw EInvalidGraphic(QStringLiteral("cannot open the picture %1: %2")
-                                .arg(doubleFile.fileName(), doubleFile.errorString())
-                                .toStdString());
-    doubleSize = doubleFile.readAll();
-    if (doubleSize.isEmpty())
-      throw EInvalidGraphic(
-          QStringLiteral("the picture %1 is empty").arg(doubleFile.fileName()).toStdString());
-  }
   try {
-    LoadFromData(data, doubleSize);
+    const std::optional<std::shared_future<Decoded>> prefetched = TakePrefetched(path);
+    Decoded single = prefetched ? prefetched->get() : Decode(ReadResource(path));
+    QByteArray doubleSize;
+    const QString doublePath = DoubleSizePath(path);
+    if (QFile::exists(doublePath)) {
+      doubleSize = ReadResource(doublePath);
+      if (doubleSize.isEmpty())
+        throw EInvalidGraphic(QStringLiteral("the picture %1 is empty").arg(doublePath).toStdString());
+    }
+    Adopt(std::move(single.masked), single.frame, single.transparent, doubleSize);
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
   }
@@ -308,5 +385,5 @@ void TGIFImage::Draw(QPainter& p, QPoint topLeft, bool transparent) const {
   const bool twice = !doubleMasked_.isNull() && wantTwice;
   const QImage& picture =
       twice ? (transparent ? doubleMasked_ : doubleOpaque_) : (transparent ? masked_ : opaque_);
-  p.drawImage(QRect(topLeft, image_.size()), picture);
+  p.drawImage(QRect(topLeft, masked_.size()), picture);
 }

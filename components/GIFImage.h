@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -37,13 +38,19 @@ class TGIFImage {
   // ":/assets/key_5.gif") when there is one.
   void LoadFromResource(const QString& path);
 
-  bool Empty() const { return image_.isNull(); }
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  // Starts decoding these resources on worker threads, so that a window
+  // can build its other controls meanwhile; a later LoadFromResource of one
+  // of them takes the decoded picture (or its error) instead of decoding it
+  // again. Each prefetched picture is taken once.
+  static void Prefetch(const QStringList& paths);
+
+  bool Empty() const { return masked_.isNull(); }
+  int Width() const { return masked_.width(); }
+  int Height() const { return masked_.height(); }
   bool HasTransparentColor() const { return transparent_.has_value(); }
   QColor TransparentColor() const { return transparent_.value_or(QColor()); }
   // The 1x picture, ARGB32; see-through pixels have alpha 0.
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const;
   bool HasDoubleSize() const { return !doubleMasked_.isNull() || !doubleGif_.isEmpty(); }
 
   // At the picture's natural size from topLeft, in the painter's logical
@@ -53,8 +60,12 @@ class TGIFImage {
   std::function<void()> OnChange;
 
  private:
+  // Takes a decoded picture, after checking that gifDoubleSize (if any) is
+  // the same picture at twice the size.
+  void Adopt(QImage masked, QRect frame, std::optional<QColor> transparent,
+             const QByteArray& gifDoubleSize);
   void EnsureDoubleSize() const;
-  QImage image_;
+  mutable QImage image_;  // made when first asked for; drawing needs only masked_
   QImage masked_;
   mutable QImage opaque_;
   QRect frame_;

@@ -156,12 +156,22 @@ void TForm1::CreateComponents() {
   const char* const AUM = "Arial Unicode MS";
   const char* const TNR = "Times New Roman";
 
+  // Decoding the pictures is the largest part of building the window: it
+  // runs on other cores while the labels measure their fonts, the board
+  // (by far the largest) first.
+  QStringList pictures{QStringLiteral(":/assets/board.gif")};
+  for (const char* key : {"key_6", "key_7", "key_8", "key_9", "key_2", "key_3", "key_4", "key_5",
+                          "key_0", "key_1", "key_comma", "key_delete", "key_check",
+                          "key_stopwatch", "key_internet"})
+    pictures << QStringLiteral(":/assets/%1.gif").arg(QLatin1String(key));
+  TGIFImage::Prefetch(pictures);
+
+
   Image1 = new TImage(this);
   Image1->SetName("Image1");
   Image1->SetBounds(20, 20, 445, 699);
   Image1->SetAutoSize(true);
   Image1->SetTransparent(true);
-  Image1->Picture().LoadFromResource(QStringLiteral(":/assets/board.gif"));
   Image1->SetAccessibleName(QStringLiteral("табло"));
 
   L_tema = MakeLabel("L_tema", {34, 50, 418, 35}, "Сложение десятичных дробей", AUM, 27, clWhite,
@@ -228,6 +238,10 @@ void TForm1::CreateComponents() {
   Timer1 = new TTimer(this);
   Timer1->SetName("Timer1");
   Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+
+  // The board's picture goes in last, so that its decoding has had the
+  // whole build of the window to run beside.
+  Image1->Picture().LoadFromResource(QStringLiteral(":/assets/board.gif"));
 }
 
 void TForm1::FormCreate(TObject*) {

@@ -328,4 +328,42 @@ TEST(GifImage, LoadsAFileWithItsDoubleSizeSibling) {
   EXPECT_TRUE(broken.Empty());
 }
 
+TEST(GifImage, PrefetchedPicturesAreTheSameAndKeepTheirErrors) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  const GifSpec spec = SmallSpec();
+  write("key.gif", WriteGif(spec));
+  write("broken.gif", WriteGif(spec).left(40));
+
+  TGIFImage::Prefetch({dir.filePath("key.gif"), dir.filePath("broken.gif"),
+                       dir.filePath("missing.gif")});
+  TGIFImage prefetched, direct;
+  prefetched.LoadFromResource(dir.filePath("key.gif"));
+  direct.LoadFromData(WriteGif(spec));
+  EXPECT_EQ(prefetched.Image(), direct.Image());
+  EXPECT_EQ(prefetched.TransparentColor(), direct.TransparentColor());
+
+  for (const char* name : {"broken.gif", "missing.gif"}) {
+    TGIFImage failed;
+    try {
+      failed.LoadFromResource(dir.filePath(name));
+      ADD_FAILURE() << name << " accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(failed.Empty());
+  }
+
+  // A prefetched picture is used once: a later load reads the file again.
+  write("key.gif", WriteGif(Solid(4, 3, qRgb(255, 0, 0))));
+  TGIFImage later;
+  later.LoadFromResource(dir.filePath("key.gif"));
+  EXPECT_EQ(later.Width(), 4);
+}
+
 }  // namespace
