@@ -9,7 +9,7 @@
 //
 //   KRAMELIT_MONKEY_SEED    the generator's seed (default: a fresh one,
 //                           printed, so any run can be replayed)
-//   KRAMELIT_MONKEY_EVENTS  how many events (default 20000)
+//   KRAMELIT_MONKEY_EVENTS  how many events (default 100000, a second or two)
 
 #include "window/Unit1.h"
 
@@ -122,7 +122,7 @@ std::uint64_t SeedFromEnvironment() {
 
 long EventsFromEnvironment() {
   const QByteArray text = qgetenv("KRAMELIT_MONKEY_EVENTS");
-  return text.isEmpty() ? 20000 : std::strtol(text.constData(), nullptr, 0);
+  return text.isEmpty() ? 100000 : std::strtol(text.constData(), nullptr, 0);
 }
 
 // One step of what a pupil's hands do.
