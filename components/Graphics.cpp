@@ -1,6 +1,5 @@
 #include "components/Graphics.h"
 
-#include <QFontDatabase>
 #include <QHash>
 
 #include <cmath>
@@ -24,22 +23,13 @@ const QHash<QString, Substitute>& SubstituteTable() {
 
 }  // namespace
 
-// Asking the font database is a fontconfig query each time; every label's
-// font asks again whenever it changes, so each face's answer is kept.
-QString SubstitutedFace(const QString& face) {
-  static QHash<QString, QString> answers;
-  const auto known = answers.constFind(face);
-  if (known != answers.constEnd()) return *known;
-  QString chosen = face;
+QStringList SubstitutedFaces(const QString& face) {
   const auto it = SubstituteTable().constFind(face.trimmed().toLower());
-  if (it != SubstituteTable().constEnd()) {
-    const QString preferred = QString::fromLatin1(it->face);
-    const QString fallback = QString::fromLatin1(it->fallback);
-    chosen = QFontDatabase::hasFamily(preferred) || !QFontDatabase::hasFamily(fallback) ? preferred
-                                                                                         : fallback;
-  }
-  answers.insert(face, chosen);
-  return chosen;
+  if (it == SubstituteTable().constEnd()) return {face};
+  // Qt takes the first family of the list that is installed. Asking the
+  // font database here instead would cost a fontconfig query per face at
+  // start-up.
+  return {QString::fromLatin1(it->face), QString::fromLatin1(it->fallback)};
 }
 
 TFont::TFont(const TFont& other)
@@ -93,7 +83,7 @@ QFont TFont::ToQFont() const {
     // other machine with the same faces, whatever the local font
     // configuration maps the Windows names to.
     QFont font;
-    font.setFamilies({SubstitutedFace(name_)});
+    font.setFamilies(SubstitutedFaces(name_));
     font.setPixelSize(height_);
     font.setBold(bold_);
     font.setItalic(false);

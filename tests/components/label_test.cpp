@@ -181,7 +181,7 @@ TEST_P(FaceSubstitution, WindowsFacesBecomeTheMetricCompatibleOnes) {
   TFont font;
   font.SetName(GetParam().asked);
   EXPECT_EQ(font.Name(), QString::fromLatin1(GetParam().asked));
-  EXPECT_EQ(SubstitutedFace(GetParam().asked), QString::fromLatin1(GetParam().family));
+  EXPECT_EQ(SubstitutedFaces(GetParam().asked).front(), QString::fromLatin1(GetParam().family));
   // The face Qt really picks, not just the name it was given.
   EXPECT_EQ(QFontInfo(font.ToQFont()).family(), QString::fromLatin1(GetParam().family));
 }
