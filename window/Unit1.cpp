@@ -62,8 +62,10 @@ class TForm1::FormBoard final : public drill::Board {
   TForm1& form_;
 };
 
-TForm1::TForm1()
-    : random_(std::make_unique<drill::ClockRandom>()),
+TForm1::TForm1() : TForm1(std::make_unique<drill::ClockRandom>()) {}
+
+TForm1::TForm1(std::unique_ptr<drill::Random> random)
+    : random_(std::move(random)),
       board_(std::make_unique<FormBoard>(*this)),
       drill_(std::make_unique<drill::Drill>(*board_, *random_)) {
   SetName("Form1");

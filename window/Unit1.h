@@ -12,7 +12,10 @@
 // painted in and, read backwards, the order the mouse finds them in.
 class TForm1 : public TForm {
  public:
+  // The program's window draws its examples from the clock-seeded source;
+  // a test may hand in its own, to replay a run of examples.
   TForm1();
+  explicit TForm1(std::unique_ptr<drill::Random> random);
   ~TForm1() override;
 
   TLabel* L_otv;

@@ -647,6 +647,20 @@ class Monkey {
   bool newExample_ = false;
 };
 
+// The drill's examples follow the monkey's seed, so that a printed seed
+// replays the same examples too: the drill's seeding from the clock seeds
+// from it instead.
+class ReplayableRandom final : public drill::Random {
+ public:
+  explicit ReplayableRandom(std::uint64_t seed) : seed_(seed) {}
+  void Randomize() override { inner_.SeedWith(seed_); }
+  int Below(int n) override { return inner_.Below(n); }
+
+ private:
+  std::uint64_t seed_;
+  drill::ClockRandom inner_;
+};
+
 TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   const std::uint64_t seed = SeedFromEnvironment();
   const long events = EventsFromEnvironment();
@@ -658,7 +672,7 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   const QString scheme = TForm1::HomePage().scheme();
   QDesktopServices::setUrlHandler(scheme, &pages, "open");
 
-  auto form = std::make_unique<TForm1>();
+  auto form = std::make_unique<TForm1>(std::make_unique<ReplayableRandom>(seed));
   form->AfterConstruction();
   PaintCounter painted;
   form->installEventFilter(&painted);
