@@ -60,6 +60,15 @@ struct GifCloser {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
+// The reader must outlive the handle: giflib reads through it until closed.
+GifHandle Open(MemoryReader& reader) {
+  if (reader.data.isEmpty()) Fail(QStringLiteral("no data"));
+  int error = 0;
+  GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
+  if (!gif) FailWithGiflib(error, "cannot read the header");
+  return gif;
+}
+
 void Check(GifFileType* gif, int result, const char* during) {
   if (result == GIF_ERROR) FailWithGiflib(gif->Error, during);
 }
@@ -87,11 +96,8 @@ std::vector<GifPixelType> ReadIndices(GifFileType* gif, int width, int height, b
 }
 
 Decoded Decode(const QByteArray& data) {
-  if (data.isEmpty()) Fail(QStringLiteral("no data"));
   MemoryReader reader{data};
-  int error = 0;
-  GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif) FailWithGiflib(error, "cannot read the header");
+  const GifHandle gif = Open(reader);
 
   const int screenWidth = gif->SWidth, screenHeight = gif->SHeight;
   if (screenWidth <= 0 || screenHeight <= 0)
@@ -187,11 +193,8 @@ struct Header {
 };
 
 Header Peek(const QByteArray& data) {
-  if (data.isEmpty()) Fail(QStringLiteral("no data"));
   MemoryReader reader{data};
-  int error = 0;
-  GifHandle gif(DGifOpen(&reader, ReadFromMemory, &error));
-  if (!gif) FailWithGiflib(error, "cannot read the header");
+  const GifHandle gif = Open(reader);
   Header header{QSize(gif->SWidth, gif->SHeight)};
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;

@@ -24,6 +24,12 @@ QImage DrawnOver(const TGIFImage& picture, QRgb background, qreal ratio = 1,
   return canvas;
 }
 
+void WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+  QFile file(dir.filePath(QString::fromLatin1(name)));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
 TEST(GifImage, ReadsSizeTransparentColourAndPixels) {
   const GifSpec spec = SmallSpec();
   TGIFImage picture;
@@ -296,11 +302,7 @@ TEST(GifImage, DoubleSizePictureOfTheWrongSizeIsRefused) {
 TEST(GifImage, LoadsAFileWithItsDoubleSizeSibling) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  auto write = [&](const QString& name, const QByteArray& bytes) {
-    QFile file(dir.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  };
+  auto write = [&](const char* name, const QByteArray& bytes) { WriteFile(dir, name, bytes); };
   write("key.gif", WriteGif(Solid(4, 3, qRgb(255, 0, 0))));
   write("key@2x.gif", WriteGif(Solid(8, 6, qRgb(0, 0, 255))));
   write("plain.gif", WriteGif(Solid(4, 3, qRgb(255, 0, 0))));
@@ -331,11 +333,7 @@ TEST(GifImage, LoadsAFileWithItsDoubleSizeSibling) {
 TEST(GifImage, PrefetchedPicturesAreTheSameAndKeepTheirErrors) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  auto write = [&](const QString& name, const QByteArray& bytes) {
-    QFile file(dir.filePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  };
+  auto write = [&](const char* name, const QByteArray& bytes) { WriteFile(dir, name, bytes); };
   const GifSpec spec = SmallSpec();
   write("key.gif", WriteGif(spec));
   write("broken.gif", WriteGif(spec).left(40));
