@@ -40,6 +40,7 @@ soak: build
 	@tests/soak/run $(BUILD)
 
 fuzz: deps
+	@tests/fuzz/giflib-source build/fuzz/giflib-source
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@tests/fuzz/run build/fuzz
