@@ -92,9 +92,9 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   Font().SetName("MS Sans Serif");
   Font().SetHeight(11);
   Font().SetColor(clWindowText);
-  SetKeyPreview(true);
   SetFormVisible(true);
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
 }
@@ -267,7 +267,7 @@ void TForm1::FormCreate(TObject*) {
   stopwatch_->Startup();
   SetTop(10);
   SetLeft(120);
-  SetDoubleBuffered(true);
+  // Double buffering needs no call: Qt paints every window through a back buffer.
   SB1->Click();
 }
 

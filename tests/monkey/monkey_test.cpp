@@ -671,12 +671,4 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // The exit button hides the window; the monkey shows it again and goes on.
-  QApplication::setQuitOnLastWindowClosed(false);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
-
 #include "monkey_test.moc"
