@@ -1,9 +1,11 @@
+#include "window/DisplayCheck.h"
 #include "window/Unit1.h"
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv) {
+  if (!CheckDisplay()) return 1;
   TApplication application(argc, argv);
   try {
     Application->Initialize();
