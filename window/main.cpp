@@ -1,4 +1,5 @@
 #include "window/DisplayCheck.h"
+#include "window/Identity.h"
 #include "window/Unit1.h"
 
 #include <cstdio>
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
   if (!CheckDisplay()) return 1;
   TApplication application(argc, argv);
   try {
-    Application->Initialize();
+    Application->Initialize(ProgramIdentity());
     Application->CreateForm(Form1);
     return Application->Run();
   } catch (const std::exception& e) {
