@@ -8,7 +8,7 @@
 //   usage: largest_gif <output file>
 
 #include "components/GIFImage.h"
-#include "tests/components/gif_writer.h"
+#include "tests/support/gif_writer.h"
 
 #include <QFile>
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: largest_gif <output file>\n");
     return 2;
   }
-  GifSpec spec;
+  GifRecipe spec;
   spec.width = spec.height = TGIFImage::kMaxSide;
   std::mt19937 random(4096);
   for (int i = 0; i < 256; ++i) spec.palette.push_back(random() | 0xff000000u);
