@@ -12,11 +12,11 @@
 //   KRAMELIT_MONKEY_EVENTS  how many events (default 100000, a second or two)
 
 #include "window/Unit1.h"
+#include "tests/support/url_catcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -103,14 +103,6 @@ class PaintCounter : public QObject {
     if (event->type() == QEvent::Paint) ++paints;
     return false;
   }
-};
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
 };
 
 std::uint64_t SeedFromEnvironment() {
@@ -668,9 +660,7 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   std::printf("monkey: seed %" PRIu64 ", %ld events\n", seed, events);
 
   // The web-page key must not start a browser for every lucky click.
-  UrlCatcher pages;
-  const QString scheme = TForm1::HomePage().scheme();
-  QDesktopServices::setUrlHandler(scheme, &pages, "open");
+  UrlCatcher pages(TForm1::HomePage().scheme());
 
   auto form = std::make_unique<TForm1>(std::make_unique<ReplayableRandom>(seed));
   form->AfterConstruction();
@@ -679,7 +669,6 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   Monkey monkey(*form, seed);
   monkey.WatchPages(&pages);
   const std::optional<std::string> broken = monkey.Run(events);
-  QDesktopServices::unsetUrlHandler(scheme);
 
   const Figures& f = monkey.figures();
   std::printf(
@@ -709,4 +698,3 @@ int main(int argc, char** argv) {
   return RUN_ALL_TESTS();
 }
 
-#include "monkey_test.moc"
