@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   std::printf("click.dpr=%.2f\n", form->devicePixelRatioF());
 
   const std::vector<Target> drillCycle = DrillCycle(*form);
-  const int tasksBefore = form->Drill().k_zad;
+  const int tasksBefore = form->Drill().State().k_zad;
   std::vector<Timings> perKind(drillCycle.size());
   Timings all;
   for (int cycle = 0; cycle < warmup + cycles; ++cycle) {
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     }
   }
   // Every task click must have drawn a new example, or the clicks missed.
-  const int tasksDrawn = form->Drill().k_zad - tasksBefore;
+  const int tasksDrawn = form->Drill().State().k_zad - tasksBefore;
   std::printf("click.tasks_drawn=%d\n", tasksDrawn);
   if (tasksDrawn != warmup + cycles) {
     std::fprintf(stderr, "the task button took %d of %d clicks\n", tasksDrawn, warmup + cycles);

@@ -23,8 +23,8 @@ class CanvasForm : public TForm {
 
   // Shows the form and waits until it has painted itself once.
   bool ShowAndWait();
-  // Waits until the pending repaints are done.
-  bool WaitForPaints();
+  // Returns once the pending repaints are done.
+  void WaitForPaints();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

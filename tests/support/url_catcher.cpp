@@ -10,5 +10,3 @@ UrlCatcher::UrlCatcher(const QString& scheme) : scheme_(scheme) {
 }
 
 UrlCatcher::~UrlCatcher() { QDesktopServices::unsetUrlHandler(scheme_); }
-
-void UrlCatcher::open(const QUrl& url) { opened.push_back(url); }

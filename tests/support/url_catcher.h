@@ -3,26 +3,28 @@
 
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-#include <vector>
-
-// Stands in for the desktop's browser while it lives: every address of its
-// scheme that the program asks the desktop to open is kept here instead.
+// Stands in for the desktop's web browser: while it lives, every address of
+// its scheme that the program hands to QDesktopServices is kept here, and no
+// browser starts.
 class UrlCatcher : public QObject {
   Q_OBJECT
+
  public:
   explicit UrlCatcher(const QString& scheme);
   ~UrlCatcher() override;
 
-  std::vector<QUrl> opened;
+  const QList<QUrl>& Opened() const { return opened_; }
 
  public slots:
-  // Called by name by the desktop's URL handling.
-  void open(const QUrl& url);
+  // Named by QDesktopServices::setUrlHandler.
+  void open(const QUrl& url) { opened_.push_back(url); }
 
  private:
   QString scheme_;
+  QList<QUrl> opened_;
 };
