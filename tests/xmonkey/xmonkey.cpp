@@ -20,7 +20,7 @@
 //    is stopped; the web page must be asked for once per click on its key.
 //
 //   usage: xmonkey <window id> <file the web-page requests are written to>
-//   KRAMELIT_XMONKEY_EVENTS  clicks (default 300)
+//   KRAMELIT_XMONKEY_EVENTS  clicks (default 500)
 //   KRAMELIT_XMONKEY_SEED    the generator's seed (default: fresh, printed)
 
 #include <QFile>
@@ -538,7 +538,7 @@ int main(int argc, char** argv) {
   const QByteArray seedText = qgetenv("KRAMELIT_XMONKEY_SEED");
   const std::uint64_t seed = seedText.isEmpty() ? std::random_device()() : std::strtoull(seedText.constData(), nullptr, 0);
   const QByteArray clicksText = qgetenv("KRAMELIT_XMONKEY_EVENTS");
-  const long clicks = clicksText.isEmpty() ? 300 : std::strtol(clicksText.constData(), nullptr, 0);
+  const long clicks = clicksText.isEmpty() ? 500 : std::strtol(clicksText.constData(), nullptr, 0);
   std::printf("xmonkey: seed %" PRIu64 ", %ld clicks\n", seed, clicks);
   std::fflush(stdout);
 
