@@ -18,7 +18,6 @@ class CanvasForm : public TForm {
 
   const QImage& Canvas() const { return canvas_; }
   QRegion Painted() const { return painted_; }
-  int PaintCount() const { return paints_; }
   void ForgetPainted() { painted_ = QRegion(); }
 
   // Shows the form and waits until it has painted itself once.

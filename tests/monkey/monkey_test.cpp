@@ -13,11 +13,11 @@
 
 #include "window/Unit1.h"
 #include "tests/support/decimal_oracle.h"
+#include "tests/support/url_catcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -72,14 +72,6 @@ class PaintCounter : public QObject {
     if (event->type() == QEvent::Paint) ++paints;
     return false;
   }
-};
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
 };
 
 std::uint64_t SeedFromEnvironment() {
@@ -545,8 +537,8 @@ class Monkey {
 
     if (auto broken = CheckExample()) return broken;
     if (auto broken = CheckStopwatch()) return broken;
-    if (pages_ && int(pages_->opened.size()) != expected_.pagesOpened)
-      return "the web page was opened " + std::to_string(pages_->opened.size()) + " times for " +
+    if (pages_ && int(pages_->Opened().size()) != expected_.pagesOpened)
+      return "the web page was opened " + std::to_string(pages_->Opened().size()) + " times for " +
              std::to_string(expected_.pagesOpened) + " clicks on its key";
     return std::nullopt;
   }
@@ -638,9 +630,7 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   std::printf("monkey: seed %" PRIu64 ", %ld events\n", seed, events);
 
   // The web-page key must not start a browser for every lucky click.
-  UrlCatcher pages;
-  const QString scheme = TForm1::HomePage().scheme();
-  QDesktopServices::setUrlHandler(scheme, &pages, "open");
+  UrlCatcher pages(TForm1::HomePage().scheme());
 
   auto form = std::make_unique<TForm1>(std::make_unique<ReplayableRandom>(seed));
   form->AfterConstruction();
@@ -649,7 +639,6 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   Monkey monkey(*form, seed);
   monkey.WatchPages(&pages);
   const std::optional<std::string> broken = monkey.Run(events);
-  QDesktopServices::unsetUrlHandler(scheme);
 
   const Figures& f = monkey.figures();
   std::printf(
@@ -658,7 +647,7 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
       "%ld paint events, %ld whole renders, longest answer %zu characters\n",
       f.events, f.clicks, f.keyClicks, f.buttonClicks, f.missedClicks, f.rightChecks,
       f.wrongChecks, f.ticks, f.faceWraps, f.closes, painted.paints, f.repaints / 8, f.longestAnswer);
-  for (const QUrl& url : pages.opened) EXPECT_EQ(url, TForm1::HomePage());
+  for (const QUrl& url : pages.Opened()) EXPECT_EQ(url, TForm1::HomePage());
   if (broken) {
     ADD_FAILURE() << "monkey: " << *broken << "\n"
                   << monkey.Board() << "\n"
@@ -670,5 +659,3 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
 }
 
 }  // namespace
-
-#include "monkey_test.moc"

@@ -1,10 +1,10 @@
 #include "window/Unit1.h"
 #include "tests/support/pixels.h"
+#include "tests/support/url_catcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
@@ -270,25 +270,19 @@ TEST_F(WindowTest, ExitButtonCloses) {
   EXPECT_FALSE(form_->isVisible());
 }
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
-
 TEST_F(WindowTest, InternetKeyOpensTheHomePageAndNothingElse) {
-  UrlCatcher catcher;
+  // An address that QUrl rejects compares equal to itself below, and opens
+  // nothing; it must be valid, with a host.
+  ASSERT_TRUE(TForm1::HomePage().isValid()) << TForm1::HomePage().errorString().toStdString();
+  EXPECT_FALSE(TForm1::HomePage().host().isEmpty());
   const QString scheme = TForm1::HomePage().scheme();
   ASSERT_TRUE(scheme == "http" || scheme == "https");
   EXPECT_EQ(TForm1::HomePage().path(), QStringLiteral("/"));
-  QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  UrlCatcher catcher(scheme);
   const QString before = form_->L_pr1->Caption();
   Click(kInternet);
-  QDesktopServices::unsetUrlHandler(scheme);
-  ASSERT_EQ(catcher.opened.size(), 1);
-  EXPECT_EQ(catcher.opened.front(), TForm1::HomePage());
+  ASSERT_EQ(catcher.Opened().size(), 1);
+  EXPECT_EQ(catcher.Opened().front(), TForm1::HomePage());
   EXPECT_EQ(form_->L_pr1->Caption(), before);
   EXPECT_TRUE(form_->isVisible());
 }
@@ -323,5 +317,3 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
 }
 
 }  // namespace
-
-#include "window_test.moc"
