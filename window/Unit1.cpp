@@ -29,10 +29,10 @@ class TForm1::FormBoard final : public drill::Board {
   void SetCaption(drill::Field f, std::string_view utf8) override {
     Label(f)->SetCaption(FromUtf8(utf8));
   }
-  // The keypad's calls, each at a cost that does not grow with the answer:
-  // the label edits its caption in place and moves its width by the
-  // advance of the characters; comparing captions of different lengths
-  // ends at once.
+  // The keypad's calls, at a cost that does not grow with the answer: the
+  // label edits its caption in place and moves its width by the advance of
+  // the characters; captions of different lengths differ at once. Only the
+  // comma key's question scans the caption, at memory speed.
   void AppendToCaption(drill::Field f, std::string_view utf8) override {
     Label(f)->AppendCaption(FromUtf8(utf8));
   }
