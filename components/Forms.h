@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class AccessibleLayout;
 class QApplication;
 
 enum TFormBorderStyle { bsSizeable, bsDialog };
@@ -57,6 +58,9 @@ class TForm : public QWidget, public TComponent {
   // The typed character; Esc arrives as u'\x1b', Enter as u'\r'.
   TKeyPressEvent OnKeyPress;
 
+  // What a screen reader meets in the window, and in which order.
+  AccessibleLayout& Accessibility() { return *accessibility_; }
+
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The topmost visible control whose box holds the point, or nullptr.
   TControl* ControlAt(QPoint clientPos) const;
@@ -97,6 +101,7 @@ class TForm : public QWidget, public TComponent {
   void FireCreate();
 
   std::vector<TControl*> controls_;
+  std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
   TFormBorderStyle borderStyle_ = bsSizeable;

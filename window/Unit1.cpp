@@ -1,5 +1,7 @@
 #include "window/Unit1.h"
 
+#include "window/Accessible.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -83,6 +85,7 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
+  ArrangeForScreenReaders(*this);
 }
 
 TForm1::~TForm1() = default;
