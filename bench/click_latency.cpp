@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   bench::ShowAndWait(form.get(), formPaints);
   std::printf("click.dpr=%.2f\n", form->devicePixelRatioF());
 
-  const int tasksBefore = form->Drill().k_zad;
+  const int tasksBefore = form->Drill().State().k_zad;
   Timings perKind[std::size(kDrillCycle)];
   Timings all;
   for (int cycle = 0; cycle < warmup + cycles; ++cycle) {
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     }
   }
   // Every task click must have drawn a new example, or the clicks missed.
-  const int tasksDrawn = form->Drill().k_zad - tasksBefore;
+  const int tasksDrawn = form->Drill().State().k_zad - tasksBefore;
   std::printf("click.tasks_drawn=%d\n", tasksDrawn);
   if (tasksDrawn != warmup + cycles) {
     std::fprintf(stderr, "the task button took %d of %d clicks\n", tasksDrawn, warmup + cycles);

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
 
   bench::Click(form.get(), QPoint(314, 644));
   bench::FlushRepaint();
-  if (form->Drill().sek_vkl != 1 || !form->Timer1->Enabled()) {
+  if (form->Stopwatch().State().sek_vkl != 1 || !form->Timer1->Enabled()) {
     std::fprintf(stderr, "the stopwatch key did not start the stopwatch\n");
     return 1;
   }

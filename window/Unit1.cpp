@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <iterator>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -14,52 +16,63 @@ const QColor kWindowGreen{167, 241, 158};
 }  // namespace
 
 // The drill sees the window only through its board: the captions of the
-// example row, the verdict and the counters, the row's positions, the sign's
-// font size, the mode dot and the stopwatch's timer.
+// example row, the verdict, the counters and the stopwatch's face, the row's
+// positions, the sign's font size, the mode dot and the stopwatch's timer.
 class TForm1::FormBoard final : public drill::Board {
  public:
   explicit FormBoard(TForm1& form) : form_(form) {}
 
-  std::string Caption(drill::Field f) const override {
-    return Label(f)->Caption().toStdString();
-  }
   void SetCaption(drill::Field f, std::string_view utf8) override {
-    Label(f)->SetCaption(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+    Label(f)->SetCaption(FromUtf8(utf8));
   }
-  int Left(drill::Field f) const override { return Control(f)->Left(); }
-  int Width(drill::Field f) const override { return Control(f)->Width(); }
-  void SetLeft(drill::Field f, int left) override { Control(f)->SetLeft(left); }
-  void SetTop(drill::Field f, int top) override { Control(f)->SetTop(top); }
+  // The keypad's calls. A key press is meant to cost the same whatever the
+  // answer's length: appending, removing the last character and the three
+  // questions must each cost no more than the text handed in. For now they
+  // go through the label's whole caption (a copy and a remeasure per call);
+  // the label is to do them in place.
+  void AppendToCaption(drill::Field f, std::string_view utf8) override {
+    TLabel* label = Label(f);
+    label->SetCaption(label->Caption() + FromUtf8(utf8));
+  }
+  void RemoveLastCharacter(drill::Field f) override {
+    TLabel* label = Label(f);
+    QString caption = label->Caption();
+    if (caption.isEmpty()) return;
+    // A character outside the first 65536 is two UTF-16 units; both go.
+    const qsizetype n = caption.size();
+    const bool pair = n >= 2 && caption[n - 1].isLowSurrogate() && caption[n - 2].isHighSurrogate();
+    caption.chop(pair ? 2 : 1);
+    label->SetCaption(caption);
+  }
+  bool CaptionIs(drill::Field f, std::string_view utf8) const override {
+    // Captions of different lengths differ at once.
+    return Label(f)->Caption() == FromUtf8(utf8);
+  }
+  bool CaptionContains(drill::Field f, char ascii) const override {
+    return Label(f)->Caption().contains(QLatin1Char(ascii));
+  }
+
+  int Left(drill::Field f) const override { return Label(f)->Left(); }
+  int Width(drill::Field f) const override { return Label(f)->Width(); }
+  void SetLeft(drill::Field f, int left) override { Label(f)->SetLeft(left); }
+  void SetTop(drill::Field f, int top) override { Label(f)->SetTop(top); }
   void SetFontSize(drill::Field f, int points) override { Label(f)->Font().SetSize(points); }
+  void SetModeDotTop(int top) override { form_.Sh_ind->SetTop(top); }
   void SetTimerEnabled(bool enabled) override { form_.Timer1->SetEnabled(enabled); }
 
  private:
-  TControl* Control(drill::Field f) const {
-    if (f == drill::Field::Sh_ind) return form_.Sh_ind;
-    return Label(f);
+  static QString FromUtf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
   }
 
-  TLabel* Label(drill::Field f) const {
-    using drill::Field;
-    switch (f) {
-      case Field::L_tema: return form_.L_tema;
-      case Field::L_pr1: return form_.L_pr1;
-      case Field::L_znak: return form_.L_znak;
-      case Field::L_pr2: return form_.L_pr2;
-      case Field::L_ravno: return form_.L_ravno;
-      case Field::L_otv: return form_.L_otv;
-      case Field::L_ver: return form_.L_ver;
-      case Field::Lbl_zad: return form_.Lbl_zad;
-      case Field::Lbl_osh: return form_.Lbl_osh;
-      case Field::Ls: return form_.Ls;
-      case Field::Lds: return form_.Lds;
-      case Field::Lm: return form_.Lm;
-      case Field::Ldm: return form_.Ldm;
-      case Field::Sh_ind: break;
-    }
-    // The dot has no caption; the drill never asks for one.
-    std::abort();
-  }
+  // In the order of drill::Field.
+  static constexpr TLabel* TForm1::*kLabels[] = {
+      &TForm1::L_tema, &TForm1::L_pr1,   &TForm1::L_znak,  &TForm1::L_pr2, &TForm1::L_ravno,
+      &TForm1::L_otv,  &TForm1::L_ver,   &TForm1::Lbl_zad, &TForm1::Lbl_osh, &TForm1::Ls,
+      &TForm1::Lds,    &TForm1::Lm,      &TForm1::Ldm};
+  static_assert(std::size(kLabels) == drill::kFieldCount);
+
+  TLabel* Label(drill::Field f) const { return form_.*kLabels[static_cast<std::size_t>(f)]; }
 
   TForm1& form_;
 };
@@ -69,7 +82,8 @@ TForm1::TForm1() : TForm1(std::make_unique<drill::ClockRandom>()) {}
 TForm1::TForm1(std::unique_ptr<drill::Random> random)
     : random_(std::move(random)),
       board_(std::make_unique<FormBoard>(*this)),
-      drill_(std::make_unique<drill::Drill>(*board_, *random_)) {
+      drill_(std::make_unique<drill::Drill>(*board_, *random_)),
+      stopwatch_(std::make_unique<drill::Stopwatch>(*board_)) {
   SetName("Form1");
   SetCaption(QStringLiteral("Крамелит"));
   SetBorderStyle(bsDialog);
@@ -80,9 +94,9 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   Font().SetName("MS Sans Serif");
   Font().SetHeight(11);
   Font().SetColor(clWindowText);
-  SetKeyPreview(true);
   SetFormVisible(true);
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
+  // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
   ArrangeForScreenReaders(*this);
@@ -253,10 +267,10 @@ void TForm1::FormCreate(TObject*) {
   SetColor(kWindowGreen);
   Sh_ind->Brush().SetColor(kWindowGreen);
   drill_->Startup();
-  drill_->StopwatchStartup();
+  stopwatch_->Startup();
   SetTop(10);
   SetLeft(120);
-  SetDoubleBuffered(true);
+  // Double buffering needs no call: Qt paints every window through a back buffer.
   SB1->Click();
 }
 
@@ -283,12 +297,12 @@ void TForm1::Image13Click(TObject*) { drill_->Digit(1); }
 void TForm1::Image14Click(TObject*) { drill_->Comma(); }
 void TForm1::Image15Click(TObject*) { drill_->Delete(); }
 void TForm1::Image16Click(TObject*) { drill_->Check(); }
-void TForm1::Image17Click(TObject*) { drill_->StopwatchStartStop(); }
+void TForm1::Image17Click(TObject*) { stopwatch_->StartStop(); }
 
 // The page opens in the user's browser through the desktop's URL handler;
 // whether one is there or not, the drill goes on as it was.
 void TForm1::Image18Click(TObject*) { (void)QDesktopServices::openUrl(HomePage()); }
 
-void TForm1::Timer1Timer(TObject*) { drill_->StopwatchTick(); }
+void TForm1::Timer1Timer(TObject*) { stopwatch_->Tick(); }
 
 QUrl TForm1::HomePage() { return QUrl(QStringLiteral(KRAMELIT_HOMEPAGE)); }

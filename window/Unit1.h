@@ -2,6 +2,7 @@
 
 #include "components/Vcl.h"
 #include "drill/Drill.h"
+#include "drill/Stopwatch.h"
 
 #include <memory>
 
@@ -90,8 +91,9 @@ class TForm1 : public TForm {
   void Image18Click(TObject* Sender);
   void Timer1Timer(TObject* Sender);
 
-  // The drill behind the board; tests read its expected answer and counters.
-  drill::Drill& Drill() { return *drill_; }
+  // The drill and the stopwatch behind the board; tests read their state.
+  const drill::Drill& Drill() const { return *drill_; }
+  const drill::Stopwatch& Stopwatch() const { return *stopwatch_; }
 
   // The web page that the internet key opens, fixed when the program is built.
   static QUrl HomePage();
@@ -112,6 +114,7 @@ class TForm1 : public TForm {
   std::unique_ptr<drill::Random> random_;
   std::unique_ptr<FormBoard> board_;
   std::unique_ptr<drill::Drill> drill_;
+  std::unique_ptr<drill::Stopwatch> stopwatch_;
 };
 
 extern TForm1* Form1;

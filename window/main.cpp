@@ -1,3 +1,4 @@
+#include "window/Identity.h"
 #include "window/Unit1.h"
 
 #include <cstdio>
@@ -6,7 +7,7 @@
 int main(int argc, char** argv) {
   TApplication application(argc, argv);
   try {
-    Application->Initialize();
+    Application->Initialize(ProgramIdentity());
     Application->CreateForm(Form1);
     return Application->Run();
   } catch (const std::exception& e) {

@@ -1,10 +1,10 @@
 #include "window/Unit1.h"
 #include "tests/support/pixels.h"
+#include "tests/support/url_catcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
@@ -48,7 +48,7 @@ class WindowTest : public ::testing::Test {
     for (char c : text) Click(KeyCentre(c));
   }
 
-  std::string Expected() { return drill::DecToStr(form_->Drill().otv_pr); }
+  std::string Expected() { return drill::DecToStr(form_->Drill().State().otv_pr); }
   QString Answer() const { return form_->L_otv->Caption(); }
   QString Verdict() const { return form_->L_ver->Caption(); }
   QImage Render() { return form_->Render(); }
@@ -165,6 +165,20 @@ TEST_F(WindowTest, ExerciseByClickingKeys) {
   EXPECT_EQ(Verdict(), QStringLiteral("верно"));
 }
 
+// Delete takes off a whole character, so a caption never ends in half of
+// one, also where a character takes two UTF-16 units.
+TEST_F(WindowTest, DeleteRemovesAWholeCharacter) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {{"1ё", "1"}, {"€", ""}, {"1𝟘", "1"}, {"𝟘𝟘", "𝟘"}, {"12", "1"}};
+  for (const auto& c : cases) {
+    form_->L_otv->SetCaption(QString::fromUtf8(c.before));
+    Click(kDelete);
+    EXPECT_EQ(Answer(), QString::fromUtf8(c.after)) << c.before;
+  }
+}
+
 TEST_F(WindowTest, VerdictEndsAtColumn429) {
   Click(kCheck);  // an empty answer is wrong
   ASSERT_EQ(Verdict(), QStringLiteral("ошибка"));
@@ -199,7 +213,7 @@ TEST_F(WindowTest, ModeButtonsResetAndTheDot) {
   // A click on the dot presses neither button under it.
   Click({509, 230});
   EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("2"));
-  EXPECT_EQ(form_->Drill().rezhim, 2);
+  EXPECT_EQ(form_->Drill().State().rezhim, 2);
 
   Click(kAddition);
   EXPECT_EQ(form_->L_tema->Caption(), QStringLiteral("Сложение дробей"));
@@ -256,25 +270,15 @@ TEST_F(WindowTest, ExitButtonCloses) {
   EXPECT_FALSE(form_->isVisible());
 }
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
-
 TEST_F(WindowTest, InternetKeyOpensTheHomePageAndNothingElse) {
-  UrlCatcher catcher;
   const QString scheme = TForm1::HomePage().scheme();
   ASSERT_TRUE(scheme == "http" || scheme == "https");
   EXPECT_EQ(TForm1::HomePage().path(), QStringLiteral("/"));
-  QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  UrlCatcher catcher(scheme);
   const QString before = form_->L_pr1->Caption();
   Click(kInternet);
-  QDesktopServices::unsetUrlHandler(scheme);
-  ASSERT_EQ(catcher.opened.size(), 1);
-  EXPECT_EQ(catcher.opened.front(), TForm1::HomePage());
+  ASSERT_EQ(catcher.Opened().size(), 1);
+  EXPECT_EQ(catcher.Opened().front(), TForm1::HomePage());
   EXPECT_EQ(form_->L_pr1->Caption(), before);
   EXPECT_TRUE(form_->isVisible());
 }
@@ -310,5 +314,3 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
 }
 
 }  // namespace
-
-#include "window_test.moc"
