@@ -6,7 +6,7 @@
 #include <QString>
 
 DesktopIdentity ProgramIdentity() {
-  return {.desktopFileName = QStringLiteral(KRAMELIT_DESKTOP_ID), .icon = ProgramIcon()};
+  return {.desktopFileName = QStringLiteral(KRAMELIT_APP_ID), .icon = ProgramIcon()};
 }
 
 QIcon ProgramIcon() {

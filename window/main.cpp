@@ -1,3 +1,4 @@
+#include "window/DisplayCheck.h"
 #include "window/Identity.h"
 #include "window/Unit1.h"
 
@@ -5,6 +6,7 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+  if (!CheckDisplay()) return 1;
   TApplication application(argc, argv);
   try {
     Application->Initialize(ProgramIdentity());
