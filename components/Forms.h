@@ -48,8 +48,8 @@ class TForm : public QWidget, public TComponent {
 
   TNotifyEvent OnCreate;
   // The typed character; Esc arrives as u'\x1b', Enter as u'\r'. No control
-  // here takes the keyboard, so the form sees every key first: what a key
-  // preview would ask for is always so.
+  // here takes the keyboard, so the form sees every key before any control
+  // would, as a key preview asks.
   TKeyPressEvent OnKeyPress;
 
   // What a screen reader meets in the window, and in which order.
@@ -60,7 +60,7 @@ class TForm : public QWidget, public TComponent {
   TControl* ControlAt(QPoint clientPos) const;
   // The control under the mouse, or nullptr.
   TControl* HotControl() const { return hot_; }
-  // Fires OnCreate once, then shows the window if FormVisible.
+  // Fires OnCreate once, then shows the window if SetFormVisible asked so.
   void AfterConstruction();
 
   // The client area painted exactly as on screen, at the given device pixel
