@@ -1,5 +1,6 @@
 #include "window/Unit1.h"
 
+#include "assets/resources.h"
 #include "window/Accessible.h"
 
 #include <QDesktopServices>
@@ -12,6 +13,10 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QColor kWindowGreen{167, 241, 158};
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 }  // namespace
 
@@ -104,25 +109,25 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
 
 TForm1::~TForm1() = default;
 
-TLabel* TForm1::MakeLabel(const char* name, QRect box, const char* caption, const char* face,
-                          int charHeight, const QColor& colour, TAlignment alignment,
-                          bool autoSize) {
+TLabel* TForm1::MakeLabel(const LabelLayout& layout) {
   auto* label = new TLabel(this);
-  label->SetName(QString::fromLatin1(name));
+  label->SetName(QString::fromLatin1(layout.name));
   // A new label sizes itself to its caption. Sizing stays off while the font
   // and caption are set, so that an auto-sized label is measured once, in
   // its final font (each measurement in a new font loads a font engine), and
   // a fixed box never shrinks.
   label->SetAutoSize(false);
-  if (face) {
-    label->Font().SetName(QString::fromLatin1(face));
-    label->Font().SetHeight(charHeight);
-    label->Font().SetColor(colour);
+  if (layout.face) {
+    label->Font().SetName(QString::fromLatin1(layout.face));
+    label->Font().SetHeight(layout.charHeight);
+    label->Font().SetColor(layout.colour);
+    label->Font().SetBold(layout.bold);
   }
-  label->SetAlignment(alignment);
-  label->SetCaption(QString::fromUtf8(caption));
-  label->SetAutoSize(autoSize);
-  if (autoSize) {
+  label->SetAlignment(layout.alignment);
+  label->SetCaption(QString::fromUtf8(layout.caption));
+  label->SetAutoSize(layout.autoSize);
+  const QRect& box = layout.box;
+  if (layout.autoSize) {
     label->SetLeft(box.left());
     label->SetTop(box.top());
   } else {
@@ -144,30 +149,36 @@ TSpeedButton* TForm1::MakeButton(const char* name, int left, int top, const char
   return button;
 }
 
-TImage* TForm1::MakeKey(const char* name, int left, int top, const char* asset,
-                        const char* accessibleName, void (TForm1::*handler)(TObject*)) {
+// A picture takes its size from its GIF and leaves the GIF's transparent
+// colour see-through.
+TImage* TForm1::MakePicture(const kramelit::Picture& picture) {
   auto* image = new TImage(this);
-  image->SetName(QString::fromLatin1(name));
-  image->SetLeft(left);
-  image->SetTop(top);
+  image->SetName(FromUtf8(picture.component));
+  image->SetLeft(picture.left);
+  image->SetTop(picture.top);
   image->SetAutoSize(true);
   image->SetTransparent(true);
-  image->Picture().LoadFromResource(QStringLiteral(":/assets/%1").arg(QLatin1String(asset)));
+  image->SetAccessibleName(FromUtf8(picture.accessibleName));
+  return image;
+}
+
+TImage* TForm1::MakeKey(const kramelit::Picture& picture, void (TForm1::*handler)(TObject*)) {
+  TImage* image = MakePicture(picture);
+  image->Picture().LoadFromResource(kramelit::PictureResource(picture));
   image->SetCursor(crHandPoint);
-  image->SetAccessibleName(QString::fromUtf8(accessibleName));
   image->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
   return image;
 }
 
-TShape* TForm1::MakeShape(const char* name, QRect box, TShapeType type, const QColor& brush,
-                          TBrushStyle brushStyle, const QColor& pen) {
+TShape* TForm1::MakeShape(const ShapeLayout& layout) {
   auto* shape = new TShape(this);
-  shape->SetName(QString::fromLatin1(name));
+  shape->SetName(QString::fromLatin1(layout.name));
+  const QRect& box = layout.box;
   shape->SetBounds(box.left(), box.top(), box.width(), box.height());
-  shape->SetShape(type);
-  shape->Brush().SetColor(brush);
-  shape->Brush().SetStyle(brushStyle);
-  shape->Pen().SetColor(pen);
+  shape->SetShape(layout.shape);
+  shape->Brush().SetColor(layout.brush);
+  shape->Brush().SetStyle(layout.brushStyle);
+  shape->Pen().SetColor(layout.pen);
   return shape;
 }
 
@@ -177,80 +188,78 @@ void TForm1::CreateComponents() {
 
   // Decoding the pictures is the largest part of building the window: it
   // runs on other cores while the labels measure their fonts, the board
-  // (by far the largest) first.
-  QStringList pictures{QStringLiteral(":/assets/board.gif")};
-  for (const char* key : {"key_6", "key_7", "key_8", "key_9", "key_2", "key_3", "key_4", "key_5",
-                          "key_0", "key_1", "key_comma", "key_delete", "key_check",
-                          "key_stopwatch", "key_internet"})
-    pictures << QStringLiteral(":/assets/%1.gif").arg(QLatin1String(key));
+  // (by far the largest, the table's first row) first.
+  QStringList pictures;
+  for (const kramelit::Picture& picture : kramelit::kPictures)
+    pictures << kramelit::PictureResource(picture);
   TGIFImage::Prefetch(pictures);
 
+  constexpr const kramelit::Picture& board = kramelit::PictureOf("Image1");
+  Image1 = MakePicture(board);
 
-  Image1 = new TImage(this);
-  Image1->SetName("Image1");
-  Image1->SetBounds(20, 20, 445, 699);
-  Image1->SetAutoSize(true);
-  Image1->SetTransparent(true);
-  Image1->SetAccessibleName(QStringLiteral("табло"));
-
-  L_tema = MakeLabel("L_tema", {34, 50, 418, 35}, "Сложение десятичных дробей", AUM, 27, clWhite,
-                     taCenter, false);
-  Label7 = MakeLabel("Label7", {77, 225, 59, 27}, "ответ", AUM, 24, clWhite, taLeftJustify, true);
-  L_ver = MakeLabel("L_ver", {310, 166, 120, 36}, "L_ver", AUM, 27, clWhite, taRightJustify,
-                    false);
+  L_tema = MakeLabel({.name = "L_tema", .box = {34, 50, 418, 35},
+                      .caption = "Сложение десятичных дробей", .face = AUM, .charHeight = 27,
+                      .colour = clWhite, .alignment = taCenter, .autoSize = false});
+  Label7 = MakeLabel({.name = "Label7", .box = {77, 225, 59, 27}, .caption = "ответ", .face = AUM,
+                      .charHeight = 24, .colour = clWhite});
+  L_ver = MakeLabel({.name = "L_ver", .box = {310, 166, 120, 36}, .caption = "L_ver", .face = AUM,
+                     .charHeight = 27, .colour = clWhite, .alignment = taRightJustify,
+                     .autoSize = false});
   SB1 = MakeButton("SB1", 494, 180, "сложение", &TForm1::SB1Click);
   SB2 = MakeButton("SB2", 494, 215, "вычитание", &TForm1::SB2Click);
   SB_zad = MakeButton("SB_zad", 494, 470, "задание", &TForm1::SB_zadClick);
-  Shape1 = MakeShape("Shape1", {50, 110, 387, 55}, stRoundRect, clWhite, bsClear, clWhite);
-  Sh_ind = MakeShape("Sh_ind", {504, 190, 10, 10}, stCircle, clWhite, bsSolid, clBlack);
+  Shape1 = MakeShape({.name = "Shape1", .box = {50, 110, 387, 55}, .shape = stRoundRect,
+                      .brushStyle = bsClear, .pen = clWhite});
+  Sh_ind = MakeShape({.name = "Sh_ind", .box = {504, 190, 10, 10}, .shape = stCircle});
   SpeedButton1 = MakeButton("SpeedButton1", 494, 544, "выход", &TForm1::SpeedButton1Click);
-  L_otv = MakeLabel("L_otv", {344, 116, 69, 33}, "L_otv", AUM, 29, clWhite, taLeftJustify, true);
-  L_znak = MakeLabel("L_znak", {120, 116, 14, 63}, ".", TNR, 56, clWhite, taLeftJustify, true);
-  L_znak->Font().SetBold(true);
-  L_pr1 = MakeLabel("L_pr1", {57, 116, 74, 33}, "L_pr1", AUM, 29, clWhite, taLeftJustify, true);
-  L_pr2 = MakeLabel("L_pr2", {140, 116, 74, 33}, "L_pr2", AUM, 29, clWhite, taLeftJustify, true);
-  L_ravno = MakeLabel("L_ravno", {264, 116, 49, 33}, "L_=", AUM, 29, clWhite, taLeftJustify,
-                      true);
-  Shape6 = MakeShape("Shape6", {494, 18, 57, 36}, stRoundRect, clWhite, bsSolid, clGray);
-  Label1 = MakeLabel("Label1", {555, 34, 70, 22}, "задания", "Arial", 19, clWindowText,
-                     taLeftJustify, true);
-  Shape4 = MakeShape("Shape4", {494, 62, 57, 36}, stRoundRect, clWhite, bsSolid, clGray);
-  Label6 = MakeLabel("Label6", {555, 78, 64, 22}, "ошибки", "Arial", 19, clWindowText,
-                     taLeftJustify, true);
-  Lbl_osh = MakeLabel("Lbl_osh", {494, 62, 57, 36}, "1,2", TNR, 32, clWindowText, taCenter,
-                      false);
-  Lbl_zad = MakeLabel("Lbl_zad", {494, 20, 57, 36}, "1,2", TNR, 32, clWindowText, taCenter,
-                      false);
+  L_otv = MakeLabel({.name = "L_otv", .box = {344, 116, 69, 33}, .caption = "L_otv", .face = AUM,
+                     .charHeight = 29, .colour = clWhite});
+  L_znak = MakeLabel({.name = "L_znak", .box = {120, 116, 14, 63}, .caption = ".", .face = TNR,
+                      .charHeight = 56, .colour = clWhite, .bold = true});
+  L_pr1 = MakeLabel({.name = "L_pr1", .box = {57, 116, 74, 33}, .caption = "L_pr1", .face = AUM,
+                     .charHeight = 29, .colour = clWhite});
+  L_pr2 = MakeLabel({.name = "L_pr2", .box = {140, 116, 74, 33}, .caption = "L_pr2", .face = AUM,
+                     .charHeight = 29, .colour = clWhite});
+  L_ravno = MakeLabel({.name = "L_ravno", .box = {264, 116, 49, 33}, .caption = "L_=",
+                       .face = AUM, .charHeight = 29, .colour = clWhite});
+  Shape6 = MakeShape({.name = "Shape6", .box = {494, 18, 57, 36}, .shape = stRoundRect,
+                      .pen = clGray});
+  Label1 = MakeLabel({.name = "Label1", .box = {555, 34, 70, 22}, .caption = "задания",
+                      .face = "Arial", .charHeight = 19});
+  Shape4 = MakeShape({.name = "Shape4", .box = {494, 62, 57, 36}, .shape = stRoundRect,
+                      .pen = clGray});
+  Label6 = MakeLabel({.name = "Label6", .box = {555, 78, 64, 22}, .caption = "ошибки",
+                      .face = "Arial", .charHeight = 19});
+  Lbl_osh = MakeLabel({.name = "Lbl_osh", .box = {494, 62, 57, 36}, .caption = "1,2", .face = TNR,
+                       .charHeight = 32, .alignment = taCenter, .autoSize = false});
+  Lbl_zad = MakeLabel({.name = "Lbl_zad", .box = {494, 20, 57, 36}, .caption = "1,2", .face = TNR,
+                       .charHeight = 32, .alignment = taCenter, .autoSize = false});
   SpeedButton3 = MakeButton("SpeedButton3", 494, 112, "сброс", &TForm1::SpeedButton3Click);
 
-  Image4 = MakeKey("Image4", 149, 300, "key_6.gif", "цифра 6", &TForm1::Image4Click);
-  Image5 = MakeKey("Image5", 219, 300, "key_7.gif", "цифра 7", &TForm1::Image5Click);
-  Image6 = MakeKey("Image6", 289, 300, "key_8.gif", "цифра 8", &TForm1::Image6Click);
-  Image7 = MakeKey("Image7", 359, 300, "key_9.gif", "цифра 9", &TForm1::Image7Click);
-  Image8 = MakeKey("Image8", 219, 370, "key_2.gif", "цифра 2", &TForm1::Image8Click);
-  Image9 = MakeKey("Image9", 289, 370, "key_3.gif", "цифра 3", &TForm1::Image9Click);
-  Image10 = MakeKey("Image10", 359, 370, "key_4.gif", "цифра 4", &TForm1::Image10Click);
-  Image11 = MakeKey("Image11", 79, 300, "key_5.gif", "цифра 5", &TForm1::Image11Click);
-  Image12 = MakeKey("Image12", 79, 370, "key_0.gif", "цифра 0", &TForm1::Image12Click);
-  Image13 = MakeKey("Image13", 149, 370, "key_1.gif", "цифра 1", &TForm1::Image13Click);
-  Image14 = MakeKey("Image14", 79, 440, "key_comma.gif", "запятая", &TForm1::Image14Click);
-  Image15 = MakeKey("Image15", 149, 440, "key_delete.gif", "стереть", &TForm1::Image15Click);
-  Image16 = MakeKey("Image16", 289, 440, "key_check.gif", "проверить", &TForm1::Image16Click);
-  Image17 = MakeKey("Image17", 289, 620, "key_stopwatch.gif", "секундомер",
-                    &TForm1::Image17Click);
-  Image18 = MakeKey("Image18", 359, 620, "key_internet.gif", "интернет", &TForm1::Image18Click);
+  // The keys, each bound to its field and to its handler by the name in its
+  // row; the board's row is the one above.
+#define KRAMELIT_BOARD(...)
+#define KRAMELIT_KEY(component, ...) \
+  component = MakeKey(kramelit::PictureOf(#component), &TForm1::component##Click);
+#include "assets/pictures.def"
+#undef KRAMELIT_KEY
+#undef KRAMELIT_BOARD
 
-  Shape2 = MakeShape("Shape2", {77, 540, 330, 65}, stRoundRect, clGreen, bsSolid, clGreen);
-  Ldm = MakeLabel("Ldm", {90, 538, 32, 73}, "0", TNR, 64, clWhite, taLeftJustify, true);
-  Lm = MakeLabel("Lm", {122, 538, 32, 73}, "0", TNR, 64, clWhite, taLeftJustify, true);
-  Label2 = MakeLabel("Label2", {154, 532, 17, 73}, ":", TNR, 64, clWhite, taLeftJustify, true);
-  Lds = MakeLabel("Lds", {171, 538, 32, 73}, "0", TNR, 64, clWhite, taLeftJustify, true);
-  Ls = MakeLabel("Ls", {203, 538, 32, 73}, "0", TNR, 64, clWhite, taLeftJustify, true);
+  Shape2 = MakeShape({.name = "Shape2", .box = {77, 540, 330, 65}, .shape = stRoundRect,
+                      .brush = clGreen, .pen = clGreen});
+  Ldm = MakeLabel({.name = "Ldm", .box = {90, 538, 32, 73}, .caption = "0", .face = TNR,
+                   .charHeight = 64, .colour = clWhite});
+  Lm = MakeLabel({.name = "Lm", .box = {122, 538, 32, 73}, .caption = "0", .face = TNR,
+                  .charHeight = 64, .colour = clWhite});
+  Label2 = MakeLabel({.name = "Label2", .box = {154, 532, 17, 73}, .caption = ":", .face = TNR,
+                      .charHeight = 64, .colour = clWhite});
+  Lds = MakeLabel({.name = "Lds", .box = {171, 538, 32, 73}, .caption = "0", .face = TNR,
+                   .charHeight = 64, .colour = clWhite});
+  Ls = MakeLabel({.name = "Ls", .box = {203, 538, 32, 73}, .caption = "0", .face = TNR,
+                  .charHeight = 64, .colour = clWhite});
   // These two keep the form's font and the library's default transparency.
-  Label3 = MakeLabel("Label3", {284, 672, 61, 13}, "секундомер", nullptr, 0, {}, taLeftJustify,
-                     true);
-  Label4 = MakeLabel("Label4", {360, 672, 46, 13}, "интернет", nullptr, 0, {}, taLeftJustify,
-                     true);
+  Label3 = MakeLabel({.name = "Label3", .box = {284, 672, 61, 13}, .caption = "секундомер"});
+  Label4 = MakeLabel({.name = "Label4", .box = {360, 672, 46, 13}, .caption = "интернет"});
 
   XPManifest1 = new TXPManifest(this);
   XPManifest1->SetName("XPManifest1");
@@ -260,7 +269,7 @@ void TForm1::CreateComponents() {
 
   // The board's picture goes in last, so that its decoding has had the
   // whole build of the window to run beside.
-  Image1->Picture().LoadFromResource(QStringLiteral(":/assets/board.gif"));
+  Image1->Picture().LoadFromResource(kramelit::PictureResource(board));
 }
 
 void TForm1::FormCreate(TObject*) {

@@ -1,4 +1,5 @@
 #include "window/Unit1.h"
+#include "assets/picture_table.h"
 #include "tests/support/pixels.h"
 #include "tests/support/url_catcher.h"
 
@@ -17,7 +18,9 @@ namespace {
 const QRgb kWindowGreen = qRgb(167, 241, 158);
 
 // The keys' places as a pupil sees them: the keypad's grid and the two keys
-// under the stopwatch, by their top-left corners.
+// under the stopwatch, by their top-left corners. Written out here, not read
+// from the window's table of pictures, so that a wrong place in the table
+// fails these tests.
 const std::map<char, QPoint> kKeyCorner = {
     {'5', {79, 300}},  {'6', {149, 300}}, {'7', {219, 300}}, {'8', {289, 300}},
     {'9', {359, 300}}, {'0', {79, 370}},  {'1', {149, 370}}, {'2', {219, 370}},
@@ -117,6 +120,40 @@ TEST_F(WindowTest, StartUpFrameShowsSeeThroughCornersAndTheDot) {
   EXPECT_EQ(frame.pixel(350, 572), qRgb(0, 128, 0));
   // The digits are white on it.
   EXPECT_NE(InkColumns(frame, {203, 545, 32, 60}, IsWhitish).first, -1);
+}
+
+// Each row of the table says what its key types; the key must show that
+// glyph's picture and type it when clicked.
+TEST_F(WindowTest, EveryKeyShowsWhatItTypes) {
+  int keys = 0;
+  for (const kramelit::Picture& row : kramelit::kPictures) {
+    const kramelit::KeyAction action = row.action;
+    if (action.kind != kramelit::KeyAction::kDigit && action.kind != kramelit::KeyAction::kComma)
+      continue;
+    ++keys;
+    const std::string component(row.component);
+    SCOPED_TRACE(component);
+    TImage* key = nullptr;
+    for (TControl* control : form_->Controls())
+      if (control->Name() == QString::fromStdString(component))
+        key = dynamic_cast<TImage*>(control);
+    ASSERT_NE(key, nullptr);
+
+    const bool digit = action.kind == kramelit::KeyAction::kDigit;
+    const QString glyph = digit ? QString::number(action.digit) : QStringLiteral("comma");
+    TGIFImage shown;
+    shown.LoadFromResource(QStringLiteral(":/assets/key_%1.gif").arg(glyph));
+    ASSERT_FALSE(shown.Empty());
+    EXPECT_TRUE(key->Picture().Image() == shown.Image()) << "shows another picture than key_"
+                                                         << glyph.toStdString();
+
+    // A comma goes after a digit; the answer starts empty for every key.
+    while (!Answer().isEmpty()) Click(kDelete);
+    if (!digit) Click(KeyCentre('1'));
+    Click(key->BoundsRect().center());
+    EXPECT_EQ(Answer(), digit ? glyph : QStringLiteral("1,"));
+  }
+  EXPECT_EQ(keys, 11);
 }
 
 TEST_F(WindowTest, SignIsTwentyFourPointBoldFromTheFirstFrame) {

@@ -38,7 +38,7 @@ bool drawAll(const std::string& dir) {
   bool ok = true;
   for (const std::string& name : artwork::pictureNames()) {
     for (int scale : {1, 2}) {
-      const std::string file = dir + "/" + name + (scale == 2 ? "@2x" : "") + ".gif";
+      const std::string file = dir + "/" + artwork::pictureFileName(name, scale);
       const artwork::Drawing drawing = artwork::drawPicture(name, scale);
       artwork::IndexedPicture picture;
       std::string error;

@@ -58,6 +58,11 @@ constexpr QRgb kBlack = 0xff000000u;
 const QRgb kDigitRing = qRgb(30, 130, 19);
 const QRgb kDigitInk = qRgb(22, 102, 14);
 
+// What each picture must be, written here from the pictures' descriptions
+// and on purpose not taken from the window's table of pictures
+// (assets/pictures.def) or from the drawing program: the checker is an
+// independent judge, so a picture dropped from or misnamed in the table, or
+// drawn wrong, shows here as a missing or failing file.
 const std::vector<Expected>& expectations() {
   static const std::vector<Expected> all = [] {
     std::vector<Expected> list;
