@@ -1,6 +1,7 @@
 #include "window/Unit1.h"
 
 #include "assets/resources.h"
+#include "window/Accessible.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -91,6 +92,7 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
+  ArrangeForScreenReaders(*this);
 }
 
 TForm1::~TForm1() = default;
