@@ -14,7 +14,9 @@
 
 TApplication* Application = nullptr;
 
-TForm::TForm() : QWidget(nullptr), TComponent(nullptr) {
+TForm::TForm()
+    : QWidget(nullptr), TComponent(nullptr),
+      accessibility_(std::make_unique<AccessibleLayout>(*this)) {
   InstallFormAccessibility();
   // The form paints every pixel of its client area itself.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,6 +28,8 @@ TForm::TForm() : QWidget(nullptr), TComponent(nullptr) {
 TForm::~TForm() {
   destroying_ = true;
   hot_ = captured_ = nullptr;
+  // The layout's groups read the controls; they go first.
+  accessibility_.reset();
   DestroyComponents();
 }
 

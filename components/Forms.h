@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class AccessibleLayout;
 class QApplication;
 
 enum TFormBorderStyle { bsSizeable, bsDialog };
@@ -50,6 +51,9 @@ class TForm : public QWidget, public TComponent {
   // here takes the keyboard, so the form sees every key before any control
   // would, as a key preview asks.
   TKeyPressEvent OnKeyPress;
+
+  // What a screen reader meets in the window, and in which order.
+  AccessibleLayout& Accessibility() { return *accessibility_; }
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The topmost visible control whose box holds the point, or nullptr.
@@ -91,6 +95,7 @@ class TForm : public QWidget, public TComponent {
   void FireCreate();
 
   std::vector<TControl*> controls_;
+  std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
   TFormBorderStyle borderStyle_ = bsSizeable;

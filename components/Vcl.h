@@ -1,7 +1,8 @@
 #pragma once
 
 // The whole component library: the form, its controls, the timer, the GIF
-// picture and the application object.
+// picture, the application object and how a form reads to a screen reader.
+#include "components/Accessibility.h"
 #include "components/Buttons.h"
 #include "components/Classes.h"
 #include "components/Controls.h"
