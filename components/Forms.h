@@ -5,6 +5,7 @@
 #include "components/Graphics.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QApplication;
+class QWindow;
 
 enum TFormBorderStyle { bsSizeable, bsDialog };
 
@@ -24,7 +26,9 @@ class TForm : public QWidget, public TComponent {
 
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
-  // bsDialog: a fixed size and a title bar with the close button only.
+  // bsDialog: a fixed size and a title bar with the close button only. A
+  // window manager or compositor that minimises, maximises or fills the
+  // screen with it anyway is undone at once.
   void SetBorderStyle(TFormBorderStyle style);
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   int ClientWidth() const { return width(); }
@@ -84,6 +88,8 @@ class TForm : public QWidget, public TComponent {
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   friend class TControl;
@@ -95,11 +101,18 @@ class TForm : public QWidget, public TComponent {
   void TrackMouse(QPoint pos);
   void SetHot(TControl* control);
   void FireCreate();
+  void WatchNativeWindow();
+  void NativeStateChanged(Qt::WindowState state);
+  void LockSize(bool locked);
+  void RefuseWindowState();
+  void ComeBack();
 
   std::vector<TControl*> controls_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  QSize fixedSize_;
+  QPointer<QWindow> watchedWindow_;
   QColor color_{240, 240, 240};
   TFont font_;
   bool keyPreview_ = false;
@@ -136,8 +149,10 @@ class TApplication {
   void FormClosed(TForm* form);
 
   int qtArgc_ = 1;
-  char* qtArgv_[2] = {nullptr, nullptr};
+  char* qtArgv_[4] = {nullptr, nullptr, nullptr, nullptr};
   QByteArray programName_;
+  QByteArray platformOption_{"-platform"};
+  QByteArray platform_;
   std::unique_ptr<QApplication> ownApp_;
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;

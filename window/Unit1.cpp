@@ -1,6 +1,5 @@
 #include "window/Unit1.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 TForm1* Form1 = nullptr;
@@ -283,8 +282,9 @@ void TForm1::Image16Click(TObject*) { drill_->Check(); }
 void TForm1::Image17Click(TObject*) { drill_->StopwatchStartStop(); }
 
 // The page opens in the user's browser through the desktop's URL handler;
-// whether one is there or not, the drill goes on as it was.
-void TForm1::Image18Click(TObject*) { (void)QDesktopServices::openUrl(HomePage()); }
+// whether one is there or not, the drill goes on as it was, and nothing is
+// said.
+void TForm1::Image18Click(TObject*) { OpenUrlQuietly(HomePage()); }
 
 void TForm1::Timer1Timer(TObject*) { drill_->StopwatchTick(); }
 
