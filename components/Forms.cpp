@@ -76,6 +76,12 @@ void TForm::LockSize(bool locked) {
 
 bool TForm::event(QEvent* event) {
   if (event->type() == QEvent::WinIdChange) WatchNativeWindow();
+  // The size is locked again once the window is back at it: on Wayland a
+  // size of our own before the compositor has let go of the maximised state
+  // would be the protocol error again.
+  if (event->type() == QEvent::Resize && borderStyle_ == bsDialog && size() == fixedSize_ &&
+      maximumSize() != fixedSize_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    LockSize(true);
   // Qt writes the title again whenever it maps the window.
   if (event->type() == QEvent::Show) SetX11WindowName(this, windowTitle());
   return QWidget::event(event);
@@ -87,8 +93,6 @@ void TForm::changeEvent(QEvent* event) {
   if (event->type() != QEvent::WindowStateChange || borderStyle_ != bsDialog) return;
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
     QTimer::singleShot(0, this, [this] { RefuseWindowState(); });
-  else
-    LockSize(true);
 }
 
 void TForm::WatchNativeWindow() {
