@@ -1,16 +1,23 @@
+# SPDX-FileCopyrightText: 2026 Крамелит developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The front door: `make run` and `make test` each install what is missing,
-# configure, build and then start the program or run every test.
+# configure, build and then start the program or run every test. `make run`
+# builds only the program; `make test` builds everything else as well.
 
 PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan assets bench soak fuzz clean
+.PHONY: all deps deps-test configure build run test test-asan assets bench soak fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps
+
+deps-test:
+	@scripts/install-deps --test
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -18,12 +25,11 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
-	@if [ ! -x $(BUILD)/window/kramelit ]; then \
-	  echo "make run: the window is not built yet"; exit 1; fi
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target kramelit
 	@$(BUILD)/window/kramelit
 
-test: build
+test: deps-test build
 	@ctest --preset $(PRESET) --output-on-failure
 
 test-asan:
@@ -33,13 +39,14 @@ test-asan:
 assets: build
 	@cmake --build --preset $(PRESET) --target assets-redraw
 
-bench: build
+bench: deps-test build
 	@bench/run-all $(BUILD)
 
-soak: build
+soak: deps-test build
 	@tests/soak/run $(BUILD)
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps --fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@tests/fuzz/run build/fuzz

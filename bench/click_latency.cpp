@@ -32,8 +32,12 @@ struct Target {
   QPoint pos;  // the middle of the control, client coordinates
 };
 
-// The digit 5, the check key, the task button.
-const Target kDrillCycle[] = {{"key", {104, 324}}, {"check", {349, 464}}, {"task", {569, 485}}};
+// The digit 5, the check key, the task button, clicked in their middles.
+std::vector<Target> DrillCycle(const TForm1& form) {
+  return {{"key", form.Image11->BoundsRect().center()},
+          {"check", form.Image16->BoundsRect().center()},
+          {"task", form.SB_zad->BoundsRect().center()}};
+}
 
 struct Timings {
   std::vector<double> samples;
@@ -90,13 +94,14 @@ int main(int argc, char** argv) {
   bench::ShowAndWait(form.get(), formPaints);
   std::printf("click.dpr=%.2f\n", form->devicePixelRatioF());
 
-  const int tasksBefore = form->Drill().k_zad;
-  Timings perKind[std::size(kDrillCycle)];
+  const std::vector<Target> drillCycle = DrillCycle(*form);
+  const int tasksBefore = form->Drill().State().k_zad;
+  std::vector<Timings> perKind(drillCycle.size());
   Timings all;
   for (int cycle = 0; cycle < warmup + cycles; ++cycle) {
     const bool keep = cycle >= warmup;
-    for (std::size_t k = 0; k < std::size(kDrillCycle); ++k) {
-      const double us = TimeOneClick(form.get(), formPaints, kDrillCycle[k].pos, perKind[k], keep);
+    for (std::size_t k = 0; k < drillCycle.size(); ++k) {
+      const double us = TimeOneClick(form.get(), formPaints, drillCycle[k].pos, perKind[k], keep);
       if (keep) {
         all.samples.push_back(us);
         if (formPaints.Paints() == 0) ++all.unpainted;
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
     }
   }
   // Every task click must have drawn a new example, or the clicks missed.
-  const int tasksDrawn = form->Drill().k_zad - tasksBefore;
+  const int tasksDrawn = form->Drill().State().k_zad - tasksBefore;
   std::printf("click.tasks_drawn=%d\n", tasksDrawn);
   if (tasksDrawn != warmup + cycles) {
     std::fprintf(stderr, "the task button took %d of %d clicks\n", tasksDrawn, warmup + cycles);
@@ -113,20 +118,20 @@ int main(int argc, char** argv) {
   if (dump) {
     if (FILE* out = std::fopen(dump, "w")) {
       for (std::size_t i = 0; i < all.samples.size(); ++i)
-        std::fprintf(out, "%s %.1f\n", kDrillCycle[i % std::size(kDrillCycle)].name, all.samples[i]);
+        std::fprintf(out, "%s %.1f\n", drillCycle[i % drillCycle.size()].name, all.samples[i]);
       std::fclose(out);
     }
   }
   Report("click.all", all);
-  for (std::size_t k = 0; k < std::size(kDrillCycle); ++k)
-    Report(std::string("click.") + kDrillCycle[k].name, perKind[k]);
+  for (std::size_t k = 0; k < drillCycle.size(); ++k)
+    Report(std::string("click.") + drillCycle[k].name, perKind[k]);
   form.reset();
 
   BaselineWindow baseline;
   bench::PaintRecorder baselinePaints(&baseline);
   bench::ShowAndWait(&baseline, baselinePaints);
   Timings base;
-  const int baselineClicks = int(std::size(kDrillCycle)) * cycles;
+  const int baselineClicks = int(drillCycle.size()) * cycles;
   const QPoint where = baseline.TextBox().center();
   for (int i = 0; i < warmup + baselineClicks; ++i)
     TimeOneClick(&baseline, baselinePaints, where, base, i >= warmup);

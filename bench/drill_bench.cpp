@@ -18,14 +18,21 @@ namespace {
 
 using drill::Field;
 
-constexpr std::size_t kFields = static_cast<std::size_t>(Field::Sh_ind) + 1;
-
 // Captions, positions and a fixed width per character, like an auto-sized
 // label with a monospaced face; the drill cannot tell the difference.
 class MemoryBoard final : public drill::Board {
  public:
-  std::string Caption(Field f) const override { return At(f).caption; }
+  const std::string& Caption(Field f) const { return At(f).caption; }
   void SetCaption(Field f, std::string_view utf8) override { At(f).caption.assign(utf8); }
+  void AppendToCaption(Field f, std::string_view utf8) override { At(f).caption.append(utf8); }
+  // The drill's own texts are ASCII, so one byte is one character here.
+  void RemoveLastCharacter(Field f) override {
+    if (!At(f).caption.empty()) At(f).caption.pop_back();
+  }
+  bool CaptionIs(Field f, std::string_view utf8) const override { return At(f).caption == utf8; }
+  bool CaptionContains(Field f, char ascii) const override {
+    return At(f).caption.find(ascii) != std::string::npos;
+  }
   int Left(Field f) const override { return At(f).left; }
   int Width(Field f) const override {
     const std::string& text = At(f).caption;
@@ -37,6 +44,7 @@ class MemoryBoard final : public drill::Board {
   void SetLeft(Field f, int left) override { At(f).left = left; }
   void SetTop(Field f, int top) override { At(f).top = top; }
   void SetFontSize(Field f, int points) override { At(f).points = points; }
+  void SetModeDotTop(int top) override { dot_top_ = top; }
   void SetTimerEnabled(bool enabled) override { timer_ = enabled; }
 
  private:
@@ -47,7 +55,8 @@ class MemoryBoard final : public drill::Board {
   Label& At(Field f) { return labels_[static_cast<std::size_t>(f)]; }
   const Label& At(Field f) const { return labels_[static_cast<std::size_t>(f)]; }
 
-  std::array<Label, kFields> labels_;
+  std::array<Label, drill::kFieldCount> labels_;
+  int dot_top_ = 0;
   bool timer_ = false;
 };
 
@@ -69,7 +78,7 @@ void BM_NewTask(benchmark::State& state) {
   StartedDrill d(state.range(0) == 1);
   for (auto _ : state) {
     d.drill.NewTask();
-    benchmark::DoNotOptimize(d.drill.otv_pr);
+    benchmark::DoNotOptimize(d.drill.State().otv_pr);
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel(state.range(0) == 1 ? "subtraction" : "addition");
@@ -81,7 +90,7 @@ BENCHMARK(BM_NewTask)->Arg(0)->Arg(1);
 void BM_Check(benchmark::State& state) {
   const bool right = state.range(0) == 1;
   StartedDrill d(false);
-  const std::string answer = right ? drill::DecToStr(d.drill.otv_pr) : std::string("0,001");
+  const std::string answer = right ? drill::DecToStr(d.drill.State().otv_pr) : std::string("0,001");
   d.board.SetCaption(Field::L_otv, answer);
   for (auto _ : state) {
     d.drill.Check();
@@ -99,7 +108,7 @@ void BM_AnswerRound(benchmark::State& state) {
   StartedDrill d(false);
   for (auto _ : state) {
     d.drill.NewTask();
-    for (char c : drill::DecToStr(d.drill.otv_pr)) {
+    for (char c : drill::DecToStr(d.drill.State().otv_pr)) {
       if (c == ',') d.drill.Comma();
       else d.drill.Digit(c - '0');
     }
@@ -107,7 +116,7 @@ void BM_AnswerRound(benchmark::State& state) {
   }
   // The typed answers must have been taken as right, or this timed the
   // wrong path.
-  if (d.board.Caption(Field::L_ver) != "верно" || d.drill.k_osh != 0)
+  if (d.board.Caption(Field::L_ver) != "верно" || d.drill.State().k_osh != 0)
     state.SkipWithError("a typed right answer was not accepted");
   state.SetItemsProcessed(state.iterations());
 }

@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
   form->AfterConstruction();
   bench::ShowAndWait(form.get(), paints);
 
-  bench::Click(form.get(), QPoint(314, 644));
+  bench::Click(form.get(), form->Image17->BoundsRect().center());
   bench::FlushRepaint();
-  if (form->Drill().sek_vkl != 1 || !form->Timer1->Enabled()) {
+  if (form->Stopwatch().State().sek_vkl != 1 || !form->Timer1->Enabled()) {
     std::fprintf(stderr, "the stopwatch key did not start the stopwatch\n");
     return 1;
   }

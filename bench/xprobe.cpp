@@ -48,10 +48,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Client coordinates are the layout's; QT_SCALE_FACTOR, which both programs
+// read, multiplies them on the screen.
 constexpr int kWindowWidth = 672;
 constexpr int kWindowHeight = 739;
 constexpr int kProbeX = 20;
 constexpr int kProbeY = 20;
+
+double ScaleFactor() {
+  static const double scale = [] {
+    const char* value = std::getenv("QT_SCALE_FACTOR");
+    const double s = value ? std::atof(value) : 1.0;
+    return s > 0 ? s : 1.0;
+  }();
+  return scale;
+}
+int Device(int layoutPixels) { return int(layoutPixels * ScaleFactor() + 0.5); }
 constexpr unsigned long kGreen = 0xA7F19E;  // RGB(167,241,158)
 constexpr auto kLaunchTimeout = std::chrono::seconds(30);
 constexpr auto kPollInterval = std::chrono::microseconds(200);
@@ -114,7 +126,7 @@ class XConnection {
   bool HasClientSize(Window w) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, w, &attributes)) return false;
-    return attributes.width == kWindowWidth && attributes.height == kWindowHeight;
+    return attributes.width == Device(kWindowWidth) && attributes.height == Device(kWindowHeight);
   }
 
   std::optional<unsigned long> Pixel(Window w, int x, int y) {
@@ -242,12 +254,12 @@ Launch LaunchAndWaitForFrame(XConnection& x, const std::vector<std::string>& arg
       launch.map_ms = Milliseconds(Clock::now() - start);
     }
   }
-  while (x.Pixel(launch.window, kProbeX, kProbeY) != kGreen) {
+  while (x.Pixel(launch.window, Device(kProbeX), Device(kProbeY)) != kGreen) {
     if (Clock::now() > deadline) Fail(argv[0] + " never painted its first frame");
     std::this_thread::sleep_for(kPollInterval);
   }
   launch.frame_ms = Milliseconds(Clock::now() - start);
-  launch.first_frame = x.Read(launch.window, 0, 0, kWindowWidth, kWindowHeight);
+  launch.first_frame = x.Read(launch.window, 0, 0, Device(kWindowWidth), Device(kWindowHeight));
   return launch;
 }
 
@@ -267,7 +279,7 @@ struct StartupSample {
 StartupSample MeasureStartup(XConnection& x, const std::string& program, int settle_ms) {
   Launch launch = LaunchAndWaitForFrame(x, {program});
   std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
-  const Pixels settled = x.Read(launch.window, 0, 0, kWindowWidth, kWindowHeight);
+  const Pixels settled = x.Read(launch.window, 0, 0, Device(kWindowWidth), Device(kWindowHeight));
   StartupSample sample{launch.map_ms, launch.frame_ms, ResidentKilobytes(launch.pid),
                        !settled.empty() && settled == launch.first_frame};
   Stop(x, launch);
@@ -333,8 +345,8 @@ int RunStartup(int runs, int settle_ms, const std::string& program, const std::s
 
 void ClickAt(XConnection& x, Window window, int clientX, int clientY) {
   const auto [originX, originY] = x.Origin(window);
-  const pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(originX + clientX),
-                           std::to_string(originY + clientY), "click", "1"},
+  const pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(originX + Device(clientX)),
+                           std::to_string(originY + Device(clientY)), "click", "1"},
                           true);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -350,7 +362,8 @@ int RunIdle(double seconds, std::optional<std::pair<int, int>> click, Box watch,
   // Let the click's own repaint and any start-up stragglers pass.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-  const Pixels faceBefore = x.Read(launch.window, watch.x, watch.y, watch.width, watch.height);
+  const Box seen{Device(watch.x), Device(watch.y), Device(watch.width), Device(watch.height)};
+  const Pixels faceBefore = x.Read(launch.window, seen.x, seen.y, seen.width, seen.height);
   const long long ticksBefore = StatTicks(launch.pid);
   const long long nsBefore = SchedNanoseconds(launch.pid);
   const Clock::time_point start = Clock::now();
@@ -358,7 +371,7 @@ int RunIdle(double seconds, std::optional<std::pair<int, int>> click, Box watch,
   const long long ticksAfter = StatTicks(launch.pid);
   const long long nsAfter = SchedNanoseconds(launch.pid);
   const double elapsed_s = std::chrono::duration<double>(Clock::now() - start).count();
-  const Pixels faceAfter = x.Read(launch.window, watch.x, watch.y, watch.width, watch.height);
+  const Pixels faceAfter = x.Read(launch.window, seen.x, seen.y, seen.width, seen.height);
   const long rss = ResidentKilobytes(launch.pid);
   Stop(x, launch);
 

@@ -1,17 +1,21 @@
 # kramelit_add_gtest(<name> SOURCES <files...> LIBS <targets...> [QT])
 # Builds one GoogleTest program and registers its tests with CTest.
-# QT runs it on Qt's offscreen platform, so no display is needed.
+# QT gives it the Qt test main (tests/support), which makes the QApplication,
+# and runs it on Qt's offscreen platform, so no display is needed.
 function(kramelit_add_gtest name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
   set(env "")
   if(ARG_QT)
+    target_link_libraries(${name} PRIVATE kramelit_test_qt_main)
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_QPA_FONTDIR=/usr/share/fonts")
     # CTest lists the tests by running the program before any test runs;
     # that listing needs the offscreen platform as much as the tests do.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
       ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -18,8 +18,6 @@ void TSpeedButton::SetCaption(const QString& caption) {
   NotifyAccessibleNameChanged();
 }
 
-void TSpeedButton::Click() { TControl::Click(); }
-
 QString TSpeedButton::AccessibleText() const {
   return AccessibleName().isEmpty() ? caption_ : AccessibleName();
 }

@@ -13,8 +13,6 @@ class TSpeedButton : public TControl {
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);
   TFont& Font() { return font_; }
-  // As a mouse click: runs OnClick.
-  void Click() override;
 
   bool MouseInControl() const { return mouseInControl_; }
   // Held down with the pointer over it: the face is drawn sunken.

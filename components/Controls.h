@@ -27,7 +27,6 @@ class TControl : public TComponent {
   int Top() const { return box_.top(); }
   void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
   int Width() const { return box_.width(); }
-  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
   int Height() const { return box_.height(); }
   void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
   // Repaints the old box and the new one, nothing else.
@@ -44,6 +43,8 @@ class TControl : public TComponent {
   void SetAccessibleName(const QString& name);
 
   TNotifyEvent OnClick;
+  // Runs OnClick, as a click with the mouse does.
+  void Click();
 
   TForm* Form() const { return form_; }
   // Repaints this control's box and whatever overlaps it.
@@ -64,7 +65,6 @@ class TControl : public TComponent {
   virtual void MouseUp(Qt::MouseButton button, QPoint pos);
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
-  virtual void Click();
 
   // How the control shows to a screen reader. NoRole keeps it out of the
   // accessibility tree (pure decoration).

@@ -17,7 +17,6 @@ class TImage : public TControl {
 
   // Loading a picture resizes an auto-sized image.
   TGIFImage& Picture() { return picture_; }
-  bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool autoSize);
   // The picture's transparent colour lets what lies under it show.
   bool Transparent() const { return transparent_; }
@@ -47,7 +46,6 @@ class TShape : public TControl {
  public:
   explicit TShape(TForm* owner);
 
-  TShapeType Shape() const { return shape_; }
   void SetShape(TShapeType shape);
   // Default: solid white.
   TBrush& Brush() { return brush_; }

@@ -6,9 +6,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -145,8 +142,6 @@ void TForm::SetColor(const QColor& color) {
   color_ = color;
   update();
 }
-
-bool TForm::FormVisible() const { return created_ ? isVisible() : formVisible_; }
 
 void TForm::SetFormVisible(bool visible) {
   formVisible_ = visible;
@@ -305,7 +300,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 TApplication::TApplication(int& argc, char** argv) {
-  programName_ = (argc > 0 && argv && argv[0]) ? QByteArray(argv[0]) : QByteArray("kramelit");
+  if (argc > 0 && argv && argv[0]) programName_ = argv[0];
   qtArgv_[0] = programName_.data();
   if (!QApplication::instance()) {
     platform_ = PreferredPlatform().toLocal8Bit();
@@ -334,17 +329,9 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() {
-  // Lets the desktop match the window to the program's desktop entry (its
-  // icon and name in the task bar, on Wayland too).
-  const QString name = QFileInfo(QString::fromLocal8Bit(programName_)).completeBaseName();
-  if (!name.isEmpty()) QGuiApplication::setDesktopFileName(name);
-  // A program that carries an icon shows it in the task bar on X11, where
-  // the desktop entry is not consulted.
-  QIcon icon;
-  for (const char* path : {":/icon/app_icon.png", ":/icon/app_icon@2x.png"})
-    if (QFile::exists(QString::fromLatin1(path))) icon.addFile(QString::fromLatin1(path));
-  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+void TApplication::Initialize(const DesktopIdentity& identity) {
+  QGuiApplication::setDesktopFileName(identity.desktopFileName);
+  QApplication::setWindowIcon(identity.icon);
 }
 
 void TApplication::AddForm(TForm* form) {

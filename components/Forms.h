@@ -4,9 +4,11 @@
 #include "components/Controls.h"
 #include "components/Graphics.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -30,7 +32,6 @@ class TForm : public QWidget, public TComponent {
   // window manager or compositor that minimises, maximises or fills the
   // screen with it anyway is undone at once.
   void SetBorderStyle(TFormBorderStyle style);
-  TFormBorderStyle BorderStyle() const { return borderStyle_; }
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
   void SetClientSize(int width, int height);
@@ -38,27 +39,20 @@ class TForm : public QWidget, public TComponent {
   void SetColor(const QColor& color);
   // A control's font starts as a copy of this one.
   TFont& Font() { return font_; }
-  // No control here takes the keyboard, so every typed character reaches
-  // OnKeyPress whether or not the preview is asked for.
-  bool KeyPreview() const { return keyPreview_; }
-  void SetKeyPreview(bool preview) { keyPreview_ = preview; }
   // The outer (frame) corner on the screen.
   int Left() const { return x(); }
   void SetLeft(int left) { move(left, y()); }
   int Top() const { return y(); }
   void SetTop(int top) { move(x(), top); }
-  // Qt paints every window through a back buffer already; the flag is kept
-  // for those who ask.
-  bool DoubleBuffered() const { return doubleBuffered_; }
-  void SetDoubleBuffered(bool buffered) { doubleBuffered_ = buffered; }
   // The layout's Visible: before AfterConstruction it only says whether the
   // window will show itself; afterwards it shows or hides the window.
-  bool FormVisible() const;
   void SetFormVisible(bool visible);
   void Close() { close(); }
 
   TNotifyEvent OnCreate;
-  // The typed character; Esc arrives as u'\x1b', Enter as u'\r'.
+  // The typed character; Esc arrives as u'\x1b', Enter as u'\r'. No control
+  // here takes the keyboard, so the form sees every key before any control
+  // would, as a key preview asks.
   TKeyPressEvent OnKeyPress;
 
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -66,7 +60,7 @@ class TForm : public QWidget, public TComponent {
   TControl* ControlAt(QPoint clientPos) const;
   // The control under the mouse, or nullptr.
   TControl* HotControl() const { return hot_; }
-  // Fires OnCreate once, then shows the window if FormVisible.
+  // Fires OnCreate once, then shows the window if SetFormVisible asked so.
   void AfterConstruction();
 
   // The client area painted exactly as on screen, at the given device pixel
@@ -115,11 +109,21 @@ class TForm : public QWidget, public TComponent {
   QPointer<QWindow> watchedWindow_;
   QColor color_{240, 240, 240};
   TFont font_;
-  bool keyPreview_ = false;
-  bool doubleBuffered_ = false;
   bool formVisible_ = false;
   bool created_ = false;
   bool destroying_ = false;
+};
+
+// Who the program is to the desktop. The library knows no program of its
+// own; the program hands this to Initialize.
+struct DesktopIdentity {
+  // The name of the program's desktop entry without ".desktop". The desktop
+  // matches the windows to the entry by it: its name and icon in the task
+  // bar, and the application id on Wayland.
+  QString desktopFileName;
+  // What the windows wear where the entry is not consulted, as in an X11
+  // task bar.
+  QIcon icon;
 };
 
 class TApplication {
@@ -130,7 +134,9 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  void Initialize();
+  // Before the first form is created, so that its window is known to the
+  // desktop from the start.
+  void Initialize(const DesktopIdentity& identity);
   // form = new F(); the first form created is the main form.
   template <class F>
   void CreateForm(F*& form) {

@@ -1,8 +1,10 @@
 #include "components/GIFImage.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QScreen>
 
 #include <gif_lib.h>
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <map>
@@ -21,8 +24,13 @@
 
 namespace {
 
+// A picture as read from its file. Where the colour table leaves room the
+// image keeps the file's indices (Format_Indexed8, a quarter of the memory
+// of 32-bit pixels: the double-size board alone is 1.2 MiB instead of
+// 4.7); otherwise it is premultiplied ARGB. Either way a see-through pixel
+// is 0 and every other one opaque.
 struct Decoded {
-  QImage masked;  // premultiplied; the transparent colour at alpha 0
+  QImage masked;
   QRect frame;
   std::optional<QColor> transparent;
 };
@@ -77,159 +85,209 @@ void SkipExtensionBlocks(GifFileType* gif, GifByteType* block) {
   while (block) Check(gif, DGifGetExtensionNext(gif, &block), "damaged extension block");
 }
 
-// The frame's colour indices, row by row from the top. Interlaced frames
-// are stored in four passes; they are put back in screen order here.
-std::vector<GifPixelType> ReadIndices(GifFileType* gif, int width, int height, bool interlaced) {
-  std::vector<GifPixelType> indices(size_t(width) * size_t(height));
+GifRecordType NextRecord(GifFileType* gif) {
+  GifRecordType record = UNDEFINED_RECORD_TYPE;
+  Check(gif, DGifGetRecordType(gif, &record), "truncated or damaged record");
+  return record;
+}
+
+// What the file says before its frame: the picture's size and the
+// transparent index of the graphic control extension, if any.
+struct Header {
+  QSize size;
+  int transparentIndex = NO_TRANSPARENT_COLOR;
+  GifRecordType next = UNDEFINED_RECORD_TYPE;  // the record after the extensions
+};
+
+Header ReadHeader(GifFileType* gif) {
+  Header header{QSize(gif->SWidth, gif->SHeight)};
+  if (header.size.width() <= 0 || header.size.height() <= 0)
+    Fail(QStringLiteral("the picture is %1 x %2 pixels").arg(gif->SWidth).arg(gif->SHeight));
+  if (header.size.width() > TGIFImage::kMaxSide || header.size.height() > TGIFImage::kMaxSide)
+    Fail(QStringLiteral("the picture claims %1 x %2 pixels, more than %3 on a side")
+             .arg(gif->SWidth)
+             .arg(gif->SHeight)
+             .arg(TGIFImage::kMaxSide));
+  while ((header.next = NextRecord(gif)) == EXTENSION_RECORD_TYPE) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    Check(gif, DGifGetExtension(gif, &code, &block), "damaged extension");
+    if (code == GRAPHICS_EXT_FUNC_CODE) {
+      GraphicsControlBlock control{};
+      if (!block || DGifExtensionToGCB(block[0], block + 1, &control) == GIF_ERROR)
+        Fail(QStringLiteral("damaged graphic control extension"));
+      header.transparentIndex = control.TransparentColor;
+    }
+    SkipExtensionBlocks(gif, block);
+  }
+  return header;
+}
+
+Header Peek(const QByteArray& data) {
+  MemoryReader reader{data};
+  const GifHandle gif = Open(reader);
+  return ReadHeader(gif.get());
+}
+
+// The frame's descriptor, checked against the picture it lies in.
+QRect ReadFrameHeader(GifFileType* gif, QSize picture) {
+  Check(gif, DGifGetImageDesc(gif), "truncated or damaged frame header");
+  const GifImageDesc& d = gif->Image;
+  if (d.Width <= 0 || d.Height <= 0)
+    Fail(QStringLiteral("the frame is %1 x %2 pixels").arg(d.Width).arg(d.Height));
+  const QRect frame(d.Left, d.Top, d.Width, d.Height);
+  if (d.Left < 0 || d.Top < 0 || !QRect(QPoint(), picture).contains(frame))
+    Fail(QStringLiteral("the frame (%1, %2, %3 x %4) lies outside the %5 x %6 picture")
+             .arg(d.Left)
+             .arg(d.Top)
+             .arg(d.Width)
+             .arg(d.Height)
+             .arg(picture.width())
+             .arg(picture.height()));
+  return frame;
+}
+
+// The colour table, with every entry of the transparent colour at 0: by
+// colour, not by index, so the same colour stored twice in the table is
+// see-through under both indices.
+QList<QRgb> ColourTable(const ColorMapObject& map, std::optional<QRgb> seeThrough) {
+  QList<QRgb> table(map.ColorCount);
+  for (int i = 0; i < map.ColorCount; ++i) {
+    const GifColorType& c = map.Colors[i];
+    const QRgb rgb = qRgb(c.Red, c.Green, c.Blue);
+    table[i] = (seeThrough && rgb == *seeThrough) ? 0 : rgb;
+  }
+  return table;
+}
+
+// Reads the frame's indices into the picture's rows (interlaced frames are
+// stored in four passes and put back in screen order), refusing an index
+// that names no colour.
+void ReadIndices(GifFileType* gif, const QRect& frame, int colours,
+                 const std::function<uchar*(int y)>& row) {
   auto readRow = [&](int y) {
-    Check(gif, DGifGetLine(gif, indices.data() + size_t(y) * size_t(width), width),
-          "truncated or damaged picture data");
+    uchar* line = row(frame.top() + y);
+    Check(gif, DGifGetLine(gif, line, frame.width()), "truncated or damaged picture data");
+    for (int x = 0; x < frame.width(); ++x)
+      if (line[x] >= colours)
+        Fail(QStringLiteral("a pixel names colour %1 of a table of %2").arg(line[x]).arg(colours));
   };
-  if (interlaced) {
+  if (gif->Image.Interlace) {
     static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
-      for (int y = kStart[pass]; y < height; y += kStep[pass]) readRow(y);
+      for (int y = kStart[pass]; y < frame.height(); y += kStep[pass]) readRow(y);
   } else {
-    for (int y = 0; y < height; ++y) readRow(y);
+    for (int y = 0; y < frame.height(); ++y) readRow(y);
   }
-  return indices;
+}
+
+// The frame's pixels. Outside the frame the picture is see-through; with
+// an index free after the table that is one more entry, otherwise the
+// picture is kept as 32-bit pixels.
+QImage ReadPixels(GifFileType* gif, QSize size, const QRect& frame, const QList<QRgb>& table) {
+  const int colours = int(table.size());
+  const bool whole = frame == QRect(QPoint(), size);
+  if (whole || colours < 256) {
+    QImage image(size, QImage::Format_Indexed8);
+    QList<QRgb> entries = table;
+    if (!whole) {
+      entries.append(0);
+      image.fill(uint(colours));
+    }
+    image.setColorTable(entries);
+    ReadIndices(gif, frame, colours,
+                [&](int y) { return image.scanLine(y) + frame.left(); });
+    return image;
+  }
+  // A full table and a frame smaller than the picture: no index is left for
+  // what lies outside the frame.
+  QImage indices(frame.size(), QImage::Format_Indexed8);
+  indices.setColorTable(table);
+  ReadIndices(gif, frame.translated(-frame.topLeft()), colours,
+              [&](int y) { return indices.scanLine(y); });
+  const QImage pixels = indices.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < frame.height(); ++y)
+    std::memcpy(image.scanLine(frame.top() + y) + frame.left() * 4, pixels.constScanLine(y),
+                size_t(frame.width()) * 4);
+  return image;
+}
+
+// Nothing but extensions may follow the one frame.
+void ReadToEnd(GifFileType* gif) {
+  for (GifRecordType record; (record = NextRecord(gif)) != TERMINATE_RECORD_TYPE;) {
+    if (record == IMAGE_DESC_RECORD_TYPE)
+      Fail(QStringLiteral("more than one frame; only still pictures are drawn"));
+    if (record != EXTENSION_RECORD_TYPE) Fail(QStringLiteral("unknown record"));
+    int code = 0;
+    GifByteType* block = nullptr;
+    Check(gif, DGifGetExtension(gif, &code, &block), "damaged extension");
+    SkipExtensionBlocks(gif, block);
+  }
 }
 
 Decoded Decode(const QByteArray& data) {
   MemoryReader reader{data};
   const GifHandle gif = Open(reader);
+  const Header header = ReadHeader(gif.get());
+  if (header.next == TERMINATE_RECORD_TYPE) Fail(QStringLiteral("no frame"));
+  if (header.next != IMAGE_DESC_RECORD_TYPE) Fail(QStringLiteral("unknown record"));
 
-  const int screenWidth = gif->SWidth, screenHeight = gif->SHeight;
-  if (screenWidth <= 0 || screenHeight <= 0)
-    Fail(QStringLiteral("the picture is %1 x %2 pixels").arg(screenWidth).arg(screenHeight));
-  if (screenWidth > TGIFImage::kMaxSide || screenHeight > TGIFImage::kMaxSide)
-    Fail(QStringLiteral("the picture claims %1 x %2 pixels, more than %3 on a side")
-             .arg(screenWidth)
-             .arg(screenHeight)
-             .arg(TGIFImage::kMaxSide));
-
-  int transparentIndex = NO_TRANSPARENT_COLOR;
-  bool haveFrame = false;
   Decoded result;
-  for (;;) {
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    Check(gif.get(), DGifGetRecordType(gif.get(), &record), "truncated or damaged record");
-    if (record == TERMINATE_RECORD_TYPE) break;
-
-    if (record == EXTENSION_RECORD_TYPE) {
-      int code = 0;
-      GifByteType* block = nullptr;
-      Check(gif.get(), DGifGetExtension(gif.get(), &code, &block), "damaged extension");
-      if (code == GRAPHICS_EXT_FUNC_CODE && !haveFrame) {
-        GraphicsControlBlock control{};
-        if (!block || DGifExtensionToGCB(block[0], block + 1, &control) == GIF_ERROR)
-          Fail(QStringLiteral("damaged graphic control extension"));
-        transparentIndex = control.TransparentColor;
-      }
-      SkipExtensionBlocks(gif.get(), block);
-      continue;
-    }
-
-    if (record != IMAGE_DESC_RECORD_TYPE) Fail(QStringLiteral("unknown record"));
-    if (haveFrame) Fail(QStringLiteral("more than one frame; only still pictures are drawn"));
-    Check(gif.get(), DGifGetImageDesc(gif.get()), "truncated or damaged frame header");
-    const GifImageDesc& frame = gif->Image;
-    if (frame.Width <= 0 || frame.Height <= 0)
-      Fail(QStringLiteral("the frame is %1 x %2 pixels").arg(frame.Width).arg(frame.Height));
-    if (frame.Left < 0 || frame.Top < 0 || frame.Left + frame.Width > screenWidth ||
-        frame.Top + frame.Height > screenHeight)
-      Fail(QStringLiteral("the frame (%1, %2, %3 x %4) lies outside the %5 x %6 picture")
-               .arg(frame.Left)
-               .arg(frame.Top)
-               .arg(frame.Width)
-               .arg(frame.Height)
-               .arg(screenWidth)
-               .arg(screenHeight));
-    const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (!map || map->ColorCount <= 0 || !map->Colors) Fail(QStringLiteral("no colour table"));
-    const int colours = map->ColorCount;
-    if (transparentIndex >= colours)
-      Fail(QStringLiteral("the transparent colour is entry %1 of a table of %2")
-               .arg(transparentIndex)
-               .arg(colours));
-
-    const std::vector<GifPixelType> indices =
-        ReadIndices(gif.get(), frame.Width, frame.Height, frame.Interlace);
-
-    std::optional<QRgb> seeThrough;
-    if (transparentIndex >= 0) {
-      const GifColorType& c = map->Colors[transparentIndex];
-      seeThrough = qRgb(c.Red, c.Green, c.Blue);
-      result.transparent = QColor(*seeThrough);
-    }
-    // Whatever of the picture no frame covers stays see-through.
-    result.masked = QImage(screenWidth, screenHeight, QImage::Format_ARGB32_Premultiplied);
-    result.frame = QRect(frame.Left, frame.Top, frame.Width, frame.Height);
-    if (result.frame != result.masked.rect()) result.masked.fill(Qt::transparent);
-    for (int y = 0; y < frame.Height; ++y) {
-      auto* masked = reinterpret_cast<QRgb*>(result.masked.scanLine(frame.Top + y)) + frame.Left;
-      const GifPixelType* row = indices.data() + size_t(y) * size_t(frame.Width);
-      for (int x = 0; x < frame.Width; ++x) {
-        if (row[x] >= colours)
-          Fail(QStringLiteral("a pixel names colour %1 of a table of %2").arg(row[x]).arg(colours));
-        const GifColorType& c = map->Colors[row[x]];
-        const QRgb rgb = qRgb(c.Red, c.Green, c.Blue);
-        // By colour, not by index: the same colour stored twice in the table
-        // is see-through under both indices.
-        masked[x] = (seeThrough && rgb == *seeThrough) ? 0 : rgb;
-      }
-    }
-    haveFrame = true;
+  result.frame = ReadFrameHeader(gif.get(), header.size);
+  const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+  if (!map || map->ColorCount <= 0 || !map->Colors) Fail(QStringLiteral("no colour table"));
+  if (header.transparentIndex >= map->ColorCount)
+    Fail(QStringLiteral("the transparent colour is entry %1 of a table of %2")
+             .arg(header.transparentIndex)
+             .arg(map->ColorCount));
+  std::optional<QRgb> seeThrough;
+  if (header.transparentIndex >= 0) {
+    const GifColorType& c = map->Colors[header.transparentIndex];
+    seeThrough = qRgb(c.Red, c.Green, c.Blue);
+    result.transparent = QColor(*seeThrough);
   }
-  if (!haveFrame) Fail(QStringLiteral("no frame"));
+  result.masked =
+      ReadPixels(gif.get(), header.size, result.frame, ColourTable(*map, seeThrough));
+  ReadToEnd(gif.get());
   return result;
 }
 
-// The picture's size and whether it names a transparent colour, read from
-// its header and extensions without decoding a pixel.
-struct Header {
-  QSize size;
-  bool transparent = false;
-};
-
-Header Peek(const QByteArray& data) {
-  MemoryReader reader{data};
-  const GifHandle gif = Open(reader);
-  Header header{QSize(gif->SWidth, gif->SHeight)};
-  for (;;) {
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    Check(gif.get(), DGifGetRecordType(gif.get(), &record), "truncated or damaged record");
-    if (record != EXTENSION_RECORD_TYPE) break;
-    int code = 0;
-    GifByteType* block = nullptr;
-    Check(gif.get(), DGifGetExtension(gif.get(), &code, &block), "damaged extension");
-    if (code == GRAPHICS_EXT_FUNC_CODE) {
-      GraphicsControlBlock control{};
-      if (!block || DGifExtensionToGCB(block[0], block + 1, &control) == GIF_ERROR)
-        Fail(QStringLiteral("damaged graphic control extension"));
-      header.transparent = control.TransparentColor != NO_TRANSPARENT_COLOR;
-    }
-    SkipExtensionBlocks(gif.get(), block);
-  }
-  return header;
+// The double-size picture must be this one at twice the size, with a
+// transparent colour exactly when this one has one.
+void CheckDoubleSize(QSize single, bool singleTransparent, QSize twice, bool twiceTransparent) {
+  if (twice != single * 2)
+    Fail(QStringLiteral("the double-size picture is %1 x %2, not %3 x %4")
+             .arg(twice.width())
+             .arg(twice.height())
+             .arg(single.width() * 2)
+             .arg(single.height() * 2));
+  if (twiceTransparent != singleTransparent)
+    Fail(QStringLiteral("the double-size picture %1 a transparent colour, the picture %2")
+             .arg(twiceTransparent ? QStringLiteral("has") : QStringLiteral("has no"),
+                  singleTransparent ? QStringLiteral("has one") : QStringLiteral("has none")));
 }
 
-QImage Opaque(const QImage& masked, const QRect& frame, QColor seeThrough) {
-  QImage opaque = masked.copy();
-  const QRgb colour = seeThrough.rgb();
+// The picture with its see-through pixels in the transparent colour; what
+// lies outside the frame stays see-through.
+QImage Opaque(const QImage& masked, const QRect& frame, QColor colour) {
+  QImage opaque = masked;
+  if (opaque.format() == QImage::Format_Indexed8) {
+    QList<QRgb> table = opaque.colorTable();
+    // An entry after the file's table, if any, is the outside of the frame.
+    const qsizetype ownEntries = frame == opaque.rect() ? table.size() : table.size() - 1;
+    for (qsizetype i = 0; i < ownEntries; ++i)
+      if (table[i] == 0) table[i] = colour.rgb();
+    opaque.setColorTable(table);
+    return opaque;
+  }
   for (int y = frame.top(); y <= frame.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(opaque.scanLine(y));
     for (int x = frame.left(); x <= frame.right(); ++x)
-      if (row[x] == 0) row[x] = colour;
+      if (row[x] == 0) row[x] = colour.rgb();
   }
   return opaque;
-}
-
-QString DoubleSizePath(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-  if (dot <= slash + 1) return path + QStringLiteral("@2x");
-  return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
 }
 
 QByteArray ReadResource(const QString& path) {
@@ -237,7 +295,19 @@ QByteArray ReadResource(const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     throw EInvalidGraphic(
         QStringLiteral("cannot open the picture %1: %2").arg(path, file.errorString()).toStdString());
-  return file.readAll();
+  QByteArray data = file.readAll();
+  if (data.isEmpty())
+    throw EInvalidGraphic(QStringLiteral("the picture %1 is empty").arg(path).toStdString());
+  return data;
+}
+
+// Whether any screen shows a logical pixel as more than one device pixel,
+// so that the double-size pictures will be drawn.
+bool HighDensityScreen() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  return std::any_of(screens.begin(), screens.end(),
+                     [](const QScreen* s) { return s->devicePixelRatio() > 1; });
 }
 
 // Pictures being decoded ahead of their LoadFromResource, by path.
@@ -264,7 +334,22 @@ std::optional<std::shared_future<Decoded>> TakePrefetched(const QString& path) {
 
 }  // namespace
 
+QString TGIFImage::DoubleSizePath(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  if (dot <= slash + 1) return path + QStringLiteral("@2x");
+  return path.left(dot) + QStringLiteral("@2x") + path.mid(dot);
+}
+
 void TGIFImage::Prefetch(const QStringList& paths) {
+  QStringList wanted;
+  const bool twice = HighDensityScreen();
+  for (const QString& path : paths) {
+    // Where the double-size pictures are the ones drawn, they go first.
+    const QString doublePath = DoubleSizePath(path);
+    if (twice && QFile::exists(doublePath)) wanted << doublePath;
+    wanted << path;
+  }
   struct Job {
     QString path;
     std::promise<Decoded> picture;
@@ -273,7 +358,7 @@ void TGIFImage::Prefetch(const QStringList& paths) {
   PrefetchQueue& queue = Prefetched();
   {
     std::lock_guard lock(queue.mutex);
-    for (const QString& path : paths) {
+    for (const QString& path : wanted) {
       if (queue.pending.count(path)) continue;
       jobs->push_back({path, {}});
       queue.pending.emplace(path, jobs->back().picture.get_future().share());
@@ -299,94 +384,99 @@ void TGIFImage::Prefetch(const QStringList& paths) {
     }));
 }
 
-const QImage& TGIFImage::Image() const {
-  if (image_.isNull() && !masked_.isNull()) {
-    // The see-through pixels are 0 and the others opaque, so the
-    // premultiplied pixels are already the plain ones.
-    image_ = masked_.copy();
-    image_.reinterpretAsFormat(QImage::Format_ARGB32);
-  }
-  return image_;
+QImage TGIFImage::Image() const { return single_.masked.convertToFormat(QImage::Format_ARGB32); }
+
+QImage TGIFImage::DoubleSizeImage() const {
+  const Drawing& twice = DrawingFor(2);
+  if (&twice == &single_) return QImage();
+  return twice.masked.convertToFormat(QImage::Format_ARGB32);
 }
 
 void TGIFImage::LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleSize) {
   Decoded single = Decode(gif);
-  Adopt(std::move(single.masked), single.frame, single.transparent, gifDoubleSize);
-}
-
-void TGIFImage::Adopt(QImage masked, QRect frame, std::optional<QColor> transparent,
-                      const QByteArray& gifDoubleSize) {
-  if (!gifDoubleSize.isEmpty()) {
-    Header twice;
-    try {
-      twice = Peek(gifDoubleSize);
-    } catch (const EInvalidGraphic& e) {
-      throw EInvalidGraphic(std::string("double-size picture: ") + e.what());
-    }
-    if (twice.size != masked.size() * 2)
-      Fail(QStringLiteral("the double-size picture is %1 x %2, not %3 x %4")
-               .arg(twice.size.width())
-               .arg(twice.size.height())
-               .arg(masked.width() * 2)
-               .arg(masked.height() * 2));
-    if (twice.transparent != transparent.has_value())
-      Fail(QStringLiteral("the double-size picture %1 a transparent colour, the picture %2")
-               .arg(twice.transparent ? QStringLiteral("has") : QStringLiteral("has no"),
-                    transparent ? QStringLiteral("has one") : QStringLiteral("has none")));
-  }
-  masked_ = std::move(masked);
-  image_ = QImage();
-  frame_ = frame;
-  opaque_ = QImage();
-  transparent_ = transparent;
-  doubleMasked_ = doubleOpaque_ = QImage();
-  doubleGif_ = gifDoubleSize;
-  if (OnChange) OnChange();
-}
-
-void TGIFImage::EnsureDoubleSize() const {
-  if (doubleGif_.isEmpty()) return;
-  const QByteArray data = std::exchange(doubleGif_, QByteArray());
-  Decoded twice;
-  try {
-    twice = Decode(data);
-  } catch (const EInvalidGraphic& e) {
-    // Its header was checked at load; damaged pixel data shows the 1x
-    // picture scaled rather than ending the program inside a paint.
-    qWarning("double-size picture: %s", e.what());
-    return;
-  }
-  doubleMasked_ = twice.masked;
-  doubleOpaque_ = transparent_ ? Opaque(twice.masked, twice.frame, *transparent_) : twice.masked;
-  doubleMasked_.setDevicePixelRatio(2);
-  doubleOpaque_.setDevicePixelRatio(2);
+  Adopt({std::move(single.masked), single.frame, {}}, single.transparent, std::nullopt,
+        gifDoubleSize);
 }
 
 void TGIFImage::LoadFromResource(const QString& path) {
   try {
     const std::optional<std::shared_future<Decoded>> prefetched = TakePrefetched(path);
     Decoded single = prefetched ? prefetched->get() : Decode(ReadResource(path));
-    QByteArray doubleSize;
     const QString doublePath = DoubleSizePath(path);
-    if (QFile::exists(doublePath)) {
+    std::optional<Drawing> twice;
+    QByteArray doubleSize;
+    if (const auto prefetchedTwice = TakePrefetched(doublePath)) {
+      try {
+        const Decoded& decoded = prefetchedTwice->get();
+        CheckDoubleSize(single.masked.size(), single.transparent.has_value(),
+                        decoded.masked.size(), decoded.transparent.has_value());
+        twice = Drawing{decoded.masked, decoded.frame, {}};
+      } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(doublePath, e.what()).toStdString());
+      }
+    } else if (QFile::exists(doublePath)) {
       doubleSize = ReadResource(doublePath);
-      if (doubleSize.isEmpty())
-        throw EInvalidGraphic(QStringLiteral("the picture %1 is empty").arg(doublePath).toStdString());
     }
-    Adopt(std::move(single.masked), single.frame, single.transparent, doubleSize);
+    Adopt({std::move(single.masked), single.frame, {}}, single.transparent, std::move(twice),
+          doubleSize);
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
   }
 }
 
+void TGIFImage::Adopt(Drawing single, std::optional<QColor> transparent,
+                      std::optional<Drawing> twice, const QByteArray& gifDoubleSize) {
+  if (!twice && !gifDoubleSize.isEmpty()) {
+    try {
+      const Header header = Peek(gifDoubleSize);
+      CheckDoubleSize(single.masked.size(), transparent.has_value(), header.size,
+                      header.transparentIndex != NO_TRANSPARENT_COLOR);
+    } catch (const EInvalidGraphic& e) {
+      throw EInvalidGraphic(std::string("double-size picture: ") + e.what());
+    }
+  }
+  single_ = std::move(single);
+  transparent_ = transparent;
+  double_ = twice ? std::move(*twice) : Drawing{};
+  doubleGif_ = twice ? QByteArray() : gifDoubleSize;
+  if (OnChange) OnChange();
+}
+
+const TGIFImage::Drawing& TGIFImage::DrawingFor(qreal ratio) const {
+  if (ratio <= 1) return single_;
+  if (double_.masked.isNull() && !doubleGif_.isEmpty()) {
+    const QByteArray data = std::exchange(doubleGif_, QByteArray());
+    try {
+      Decoded twice = Decode(data);
+      double_ = {std::move(twice.masked), twice.frame, {}};
+    } catch (const EInvalidGraphic& e) {
+      // Its header was checked at load; damaged pixel data shows the 1x
+      // picture scaled rather than ending the program inside a paint.
+      qWarning("double-size picture: %s", e.what());
+    }
+  }
+  return double_.masked.isNull() ? single_ : double_;
+}
+
+const QImage& TGIFImage::Picture(const Drawing& drawing, bool transparent) const {
+  if (transparent || !transparent_) return drawing.masked;
+  if (drawing.opaque.isNull()) drawing.opaque = Opaque(drawing.masked, drawing.frame, *transparent_);
+  return drawing.opaque;
+}
+
 void TGIFImage::Draw(QPainter& p, QPoint topLeft, bool transparent) const {
   if (Empty()) return;
   const QPaintDevice* device = p.device();
-  const bool wantTwice = device && device->devicePixelRatioF() >= 1.5;
-  if (wantTwice) EnsureDoubleSize();
-  if (!transparent && opaque_.isNull()) opaque_ = transparent_ ? Opaque(masked_, frame_, *transparent_) : masked_;
-  const bool twice = !doubleMasked_.isNull() && wantTwice;
-  const QImage& picture =
-      twice ? (transparent ? doubleMasked_ : doubleOpaque_) : (transparent ? masked_ : opaque_);
-  p.drawImage(QRect(topLeft, masked_.size()), picture);
+  const qreal ratio = device ? device->devicePixelRatio() : 1;
+  const Drawing& drawing = DrawingFor(ratio);
+  const QImage& picture = Picture(drawing, transparent);
+  // Device pixels for each pixel of the drawing: a whole number keeps the
+  // pixels as they are (doubled, if need be); a fraction is filtered, as
+  // text and shapes are, so that edges do not go ragged.
+  const qreal scale = ratio * Width() / picture.width();
+  const bool whole = std::abs(scale - std::round(scale)) < 1e-6;
+  const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
+  p.drawImage(QRect(topLeft, single_.masked.size()), picture);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

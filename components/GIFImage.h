@@ -31,8 +31,8 @@ class TGIFImage {
   static constexpr int kMaxSide = 4096;
 
   // gifDoubleSize, when given, is the same picture at twice the size, drawn
-  // on displays of device pixel ratio 1.5 and above. On error the picture
-  // keeps what it had.
+  // wherever a logical pixel is more than one device pixel. On error the
+  // picture keeps what it had.
   void LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleSize = {});
   // Also loads the "@2x" sibling (":/assets/key_5@2x.gif" for
   // ":/assets/key_5.gif") when there is one.
@@ -41,35 +41,54 @@ class TGIFImage {
   // Starts decoding these resources on worker threads, so that a window
   // can build its other controls meanwhile; a later LoadFromResource of one
   // of them takes the decoded picture (or its error) instead of decoding it
-  // again. Each prefetched picture is taken once.
+  // again. On a high-density screen the double-size siblings are decoded
+  // there too. Each prefetched picture is taken once.
   static void Prefetch(const QStringList& paths);
+  // The double-size sibling's name: ":/assets/key_5@2x.gif" for
+  // ":/assets/key_5.gif".
+  static QString DoubleSizePath(const QString& path);
 
-  bool Empty() const { return masked_.isNull(); }
-  int Width() const { return masked_.width(); }
-  int Height() const { return masked_.height(); }
+  bool Empty() const { return single_.masked.isNull(); }
+  int Width() const { return single_.masked.width(); }
+  int Height() const { return single_.masked.height(); }
   bool HasTransparentColor() const { return transparent_.has_value(); }
   QColor TransparentColor() const { return transparent_.value_or(QColor()); }
-  // The 1x picture, ARGB32; see-through pixels have alpha 0.
-  const QImage& Image() const;
-  bool HasDoubleSize() const { return !doubleMasked_.isNull() || !doubleGif_.isEmpty(); }
+  // The 1x picture as ARGB32; see-through pixels are 0.
+  QImage Image() const;
+  bool HasDoubleSize() const { return !double_.masked.isNull() || !doubleGif_.isEmpty(); }
+  // The double-size picture likewise, or a null image if there is none.
+  QImage DoubleSizeImage() const;
 
   // At the picture's natural size from topLeft, in the painter's logical
-  // pixels. transparent false draws the transparent colour too.
+  // pixels. transparent false draws the transparent colour too. At a
+  // device pixel ratio of 1 or 2 the pixels are the picture's own; between
+  // and beyond, the nearest drawing is scaled smoothly.
   void Draw(QPainter& p, QPoint topLeft, bool transparent) const;
 
   std::function<void()> OnChange;
 
  private:
-  // Takes a decoded picture, after checking that gifDoubleSize (if any) is
-  // the same picture at twice the size.
-  void Adopt(QImage masked, QRect frame, std::optional<QColor> transparent,
+  // One size of the picture. masked is what is drawn see-through; opaque,
+  // the same with the transparent colour painted in, is made the first time
+  // the picture is drawn so (the window never does).
+  struct Drawing {
+    QImage masked;
+    QRect frame;  // outside it the picture is see-through, opaque or not
+    mutable QImage opaque;
+  };
+
+  // Takes a decoded picture, after checking that the double-size one
+  // (decoded, or the data to decode it from later) fits it.
+  void Adopt(Drawing single, std::optional<QColor> transparent, std::optional<Drawing> twice,
              const QByteArray& gifDoubleSize);
-  void EnsureDoubleSize() const;
-  mutable QImage image_;  // made when first asked for; drawing needs only masked_
-  QImage masked_;
-  mutable QImage opaque_;
-  QRect frame_;
+  // The drawing nearest in size for this many device pixels a pixel.
+  const Drawing& DrawingFor(qreal ratio) const;
+  const QImage& Picture(const Drawing& drawing, bool transparent) const;
+
+  Drawing single_;
+  // Decoded at load when prefetched on a high-density screen, otherwise
+  // from doubleGif_ the first time it is drawn.
+  mutable Drawing double_;
   mutable QByteArray doubleGif_;
-  mutable QImage doubleMasked_, doubleOpaque_;  // device pixel ratio 2
   std::optional<QColor> transparent_;
 };

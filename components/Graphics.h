@@ -8,12 +8,10 @@
 #include <functional>
 #include <optional>
 
-using TColor = QColor;
 inline const QColor clWhite{255, 255, 255}, clBlack{0, 0, 0}, clGray{128, 128, 128},
     clGreen{0, 128, 0}, clWindowText{0, 0, 0};
 
 enum TBrushStyle { bsSolid, bsClear };
-enum TFontStyle { fsBold = 1 };
 
 // The faces that stand for a face the layout names, the one to use first.
 // The layout's faces are the Windows ones; Liberation Sans and Liberation

@@ -1,26 +1,38 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace drill {
 
-// The window's fields that the drill reads and writes. Sh_ind is the mode dot.
-enum class Field { L_tema, L_pr1, L_znak, L_pr2, L_ravno, L_otv, L_ver, Lbl_zad, Lbl_osh, Ls, Lds, Lm, Ldm, Sh_ind };
+// The window's labels that the drill writes and reads.
+enum class Field { L_tema, L_pr1, L_znak, L_pr2, L_ravno, L_otv, L_ver, Lbl_zad, Lbl_osh, Ls, Lds, Lm, Ldm };
+inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Ldm) + 1;
 
 // What the drill needs of the window; captions are UTF-8. The captions are
 // the only copy of the board's texts: the drill keeps no shadow of them, so
-// the pupil's answer is whatever L_otv shows.
+// the pupil's answer is whatever L_otv shows. The keypad changes the answer
+// at its end and asks small questions of it, so that a key press costs the
+// same however long the answer has grown: the queries and the two edits
+// must not cost more than the text they are handed (or one character).
 class Board {
  public:
   virtual ~Board() = default;
-  virtual std::string Caption(Field f) const = 0;
   virtual void SetCaption(Field f, std::string_view utf8) = 0;
+  virtual void AppendToCaption(Field f, std::string_view utf8) = 0;
+  // Takes off the last whole character (not just its last byte); an empty
+  // caption stays empty.
+  virtual void RemoveLastCharacter(Field f) = 0;
+  virtual bool CaptionIs(Field f, std::string_view utf8) const = 0;
+  virtual bool CaptionContains(Field f, char ascii) const = 0;
+
   virtual int Left(Field f) const = 0;
-  virtual int Width(Field f) const = 0;  // read right after SetCaption, it is the new caption's width
+  virtual int Width(Field f) const = 0;  // read right after a caption changes, it is the new caption's width
   virtual void SetLeft(Field f, int left) = 0;
   virtual void SetTop(Field f, int top) = 0;
   virtual void SetFontSize(Field f, int points) = 0;
+
+  virtual void SetModeDotTop(int top) = 0;         // Sh_ind, the dot beside the selected mode's button
   virtual void SetTimerEnabled(bool enabled) = 0;  // the stopwatch's timer
 };
 

@@ -1,6 +1,7 @@
 #include "drill/Drill.h"
 
 #include <iterator>
+#include <limits>
 #include <utility>
 
 namespace drill {
@@ -28,6 +29,12 @@ constexpr int kSubtractionFractionBound = 98;
 
 }  // namespace
 
+// A count of tasks or errors never goes negative: past the largest 32-bit
+// value it holds there, so the counter still reads "at least this many".
+std::int32_t Drill::OneMore(std::int32_t count) {
+  return count == std::numeric_limits<std::int32_t>::max() ? count : count + 1;
+}
+
 struct Drill::Mode {
   int indicator_top;
   std::int32_t rezhim;
@@ -45,7 +52,7 @@ void Drill::Startup() {
   }
   board_.SetCaption(Field::Lbl_osh, "0");
   board_.SetCaption(Field::Lbl_zad, "0");
-  otv_pr = Dec::FromWhole(0);
+  state_.otv_pr = Dec::FromWhole(0);
 }
 
 void Drill::SelectAddition() { Select({190, 1, 118, kAdditionTopic}); }
@@ -53,8 +60,8 @@ void Drill::SelectAddition() { Select({190, 1, 118, kAdditionTopic}); }
 void Drill::SelectSubtraction() { Select({225, 2, 100, kSubtractionTopic}); }
 
 void Drill::Select(const Mode& mode) {
-  board_.SetTop(Field::Sh_ind, mode.indicator_top);
-  rezhim = mode.rezhim;
+  board_.SetModeDotTop(mode.indicator_top);
+  state_.rezhim = mode.rezhim;
   board_.SetCaption(Field::L_pr1, "");
   board_.SetCaption(Field::L_znak, "");
   board_.SetFontSize(Field::L_znak, kSignPoints);
@@ -65,9 +72,9 @@ void Drill::Select(const Mode& mode) {
 }
 
 void Drill::Reset() {
-  k_zad = 0;
+  state_.k_zad = 0;
   board_.SetCaption(Field::Lbl_zad, "0");
-  k_osh = 0;
+  state_.k_osh = 0;
   board_.SetCaption(Field::Lbl_osh, "0");
   NewTask();
 }
@@ -79,11 +86,11 @@ void Drill::NewTask() {
   board_.SetCaption(Field::L_ravno, kEquals);
   board_.SetCaption(Field::L_otv, "");
   board_.SetCaption(Field::L_ver, "");
-  ++k_zad;
-  board_.SetCaption(Field::Lbl_zad, IntToStr(k_zad));
-  if (rezhim == 1) {
+  state_.k_zad = OneMore(state_.k_zad);
+  board_.SetCaption(Field::Lbl_zad, IntToStr(state_.k_zad));
+  if (state_.rezhim == 1) {
     DrawAddition();
-  } else if (rezhim == 2) {
+  } else if (state_.rezhim == 2) {
     DrawSubtraction();
   }
 }
@@ -91,57 +98,57 @@ void Drill::NewTask() {
 // The integral part, the separator and the fraction digits, each written
 // as drawn: 37 and 5 give 37,5; 37 and 50 give 37,50; 37 and 0 give 37,0.
 std::string Drill::OperandText(double whole, double fraction_digits) const {
-  return DecToStr(Dec::FromWhole(static_cast<std::int64_t>(whole))) + razd +
+  return DecToStr(Dec::FromWhole(static_cast<std::int64_t>(whole))) + state_.razd +
          DecToStr(Dec::FromWhole(static_cast<std::int64_t>(fraction_digits)));
 }
 
 void Drill::DrawAddition() {
-  razd = ',';
-  c_pr1 = random_.Below(kWholeBound);
-  d_pr1 = random_.Below(kFirstAddendFractionBound);
-  if (c_pr1 == 0 && d_pr1 == 0) d_pr1 = 1;  // never 0,0
-  s_pr1 = OperandText(c_pr1, d_pr1);
-  board_.SetCaption(Field::L_pr1, s_pr1);
+  DrillState& s = state_;
+  s.razd = ',';
+  s.c_pr1 = random_.Below(kWholeBound);
+  s.d_pr1 = random_.Below(kFirstAddendFractionBound);
+  if (s.c_pr1 == 0 && s.d_pr1 == 0) s.d_pr1 = 1;  // never 0,0
+  s.s_pr1 = OperandText(s.c_pr1, s.d_pr1);
+  s.c_pr2 = random_.Below(kWholeBound);
+  s.d_pr2 = random_.Below(kSecondAddendFractionBound);
+  if (s.c_pr2 == 0 && s.d_pr2 == 0) s.d_pr2 = 1;
+  s.s_pr2 = OperandText(s.c_pr2, s.d_pr2);
 
-  c_pr2 = random_.Below(kWholeBound);
-  d_pr2 = random_.Below(kSecondAddendFractionBound);
-  if (c_pr2 == 0 && d_pr2 == 0) d_pr2 = 1;
-  s_pr2 = OperandText(c_pr2, d_pr2);
-  board_.SetCaption(Field::L_pr2, s_pr2);
-
-  board_.SetCaption(Field::L_znak, kPlus);
-  LayOutRow();
-  x_pr1 = StrToDec(s_pr1);
-  x_pr2 = StrToDec(s_pr2);
-  otv_pr = x_pr1 + x_pr2;
-  board_.SetCaption(Field::L_ver, "");
-  board_.SetCaption(Field::L_otv, "");
+  ShowExample(kPlus);
+  s.otv_pr = s.x_pr1 + s.x_pr2;
 }
 
 void Drill::DrawSubtraction() {
-  razd = ',';
+  DrillState& s = state_;
+  s.razd = ',';
   // A drawn 0 and 0 is shown as 0,1; the drawn digits themselves are kept.
-  c_pr1 = random_.Below(kWholeBound);
-  d_pr1 = random_.Below(kSubtractionFractionBound);
-  s_pr1 = OperandText(c_pr1, c_pr1 == 0 && d_pr1 == 0 ? d_pr1 + 1 : d_pr1);
-  c_pr2 = random_.Below(kWholeBound);
-  d_pr2 = random_.Below(kSubtractionFractionBound);
-  s_pr2 = OperandText(c_pr2, c_pr2 == 0 && d_pr2 == 0 ? d_pr2 + 1 : d_pr2);
+  s.c_pr1 = random_.Below(kWholeBound);
+  s.d_pr1 = random_.Below(kSubtractionFractionBound);
+  s.s_pr1 = OperandText(s.c_pr1, s.c_pr1 == 0 && s.d_pr1 == 0 ? s.d_pr1 + 1 : s.d_pr1);
+  s.c_pr2 = random_.Below(kWholeBound);
+  s.d_pr2 = random_.Below(kSubtractionFractionBound);
+  s.s_pr2 = OperandText(s.c_pr2, s.c_pr2 == 0 && s.d_pr2 == 0 ? s.d_pr2 + 1 : s.d_pr2);
 
   // Equal values (3,5 and 3,50) would give a zero difference; two more
   // fraction digits always change the value (3,8 becomes 3,10).
-  if (StrToDec(s_pr1) == StrToDec(s_pr2)) s_pr1 = OperandText(c_pr1, d_pr1 + 2);
+  if (StrToDec(s.s_pr1) == StrToDec(s.s_pr2)) s.s_pr1 = OperandText(s.c_pr1, s.d_pr1 + 2);
   // The larger number goes first so that the difference is positive; only
   // the texts change places, the drawn parts stay as drawn.
-  if (StrToDec(s_pr1) < StrToDec(s_pr2)) std::swap(s_pr1, s_pr2);
+  if (StrToDec(s.s_pr1) < StrToDec(s.s_pr2)) std::swap(s.s_pr1, s.s_pr2);
 
-  board_.SetCaption(Field::L_pr1, s_pr1);
-  board_.SetCaption(Field::L_pr2, s_pr2);
-  board_.SetCaption(Field::L_znak, kMinus);
+  ShowExample(kMinus);
+  s.otv_pr = s.x_pr1 - s.x_pr2;
+}
+
+// Puts the operand texts and the sign on the board, lays the row out and
+// reads the operands' values; the answer and its verdict start empty.
+void Drill::ShowExample(const char* sign) {
+  board_.SetCaption(Field::L_pr1, state_.s_pr1);
+  board_.SetCaption(Field::L_pr2, state_.s_pr2);
+  board_.SetCaption(Field::L_znak, sign);
   LayOutRow();
-  x_pr1 = StrToDec(s_pr1);
-  x_pr2 = StrToDec(s_pr2);
-  otv_pr = x_pr1 - x_pr2;
+  state_.x_pr1 = StrToDec(state_.s_pr1);
+  state_.x_pr2 = StrToDec(state_.s_pr2);
   board_.SetCaption(Field::L_ver, "");
   board_.SetCaption(Field::L_otv, "");
 }

@@ -1,58 +1,57 @@
-#include "drill/Drill.h"
+#include "drill/Stopwatch.h"
+
+#include "drill/Decimal.h"
 
 namespace drill {
 
-// The stopwatch runs beside the drill and shares nothing with it but the
-// board: MM:SS as four digit labels, Ldm Lm : Lds Ls.
-
-void Drill::StopwatchStartup() {
+void Stopwatch::Startup() {
   // n_s is zero from construction; the digit labels keep their design "0".
-  n_ds = 0;
-  n_m = 0;
-  n_dm = 0;
-  sek_vkl = 0;
+  state_.n_ds = 0;
+  state_.n_m = 0;
+  state_.n_dm = 0;
+  state_.sek_vkl = 0;
 }
 
 // Starting always begins at 00:00; a stopped time stays on the face but
 // cannot be resumed.
-void Drill::StopwatchStartStop() {
-  if (sek_vkl != 0) {
-    sek_vkl = 0;
+void Stopwatch::StartStop() {
+  if (state_.sek_vkl != 0) {
+    state_.sek_vkl = 0;
     board_.SetTimerEnabled(false);
     return;
   }
-  n_s = 0;
-  n_ds = 0;
-  n_m = 0;
-  n_dm = 0;
-  ShowStopwatch();
+  state_.n_s = 0;
+  state_.n_ds = 0;
+  state_.n_m = 0;
+  state_.n_dm = 0;
+  Show();
   board_.SetTimerEnabled(true);
-  sek_vkl = 1;
+  state_.sek_vkl = 1;
 }
 
 // One second more; after 59:59 the face starts again at 00:00.
-void Drill::StopwatchTick() {
-  if (++n_s == 10) {
-    n_s = 0;
-    ++n_ds;
+void Stopwatch::Tick() {
+  if (++state_.n_s == 10) {
+    state_.n_s = 0;
+    ++state_.n_ds;
   }
-  if (n_ds == 6) {
-    n_ds = 0;
-    ++n_m;
+  if (state_.n_ds == 6) {
+    state_.n_ds = 0;
+    ++state_.n_m;
   }
-  if (n_m == 10) {
-    n_m = 0;
-    ++n_dm;
+  if (state_.n_m == 10) {
+    state_.n_m = 0;
+    ++state_.n_dm;
   }
-  if (n_dm == 6) n_dm = 0;
-  ShowStopwatch();
+  if (state_.n_dm == 6) state_.n_dm = 0;
+  Show();
 }
 
-void Drill::ShowStopwatch() {
-  board_.SetCaption(Field::Ls, IntToStr(n_s));
-  board_.SetCaption(Field::Lds, IntToStr(n_ds));
-  board_.SetCaption(Field::Lm, IntToStr(n_m));
-  board_.SetCaption(Field::Ldm, IntToStr(n_dm));
+void Stopwatch::Show() {
+  board_.SetCaption(Field::Ls, IntToStr(state_.n_s));
+  board_.SetCaption(Field::Lds, IntToStr(state_.n_ds));
+  board_.SetCaption(Field::Lm, IntToStr(state_.n_m));
+  board_.SetCaption(Field::Ldm, IntToStr(state_.n_dm));
 }
 
 }  // namespace drill

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "assets/picture_table.h"
 #include "components/Vcl.h"
 #include "drill/Drill.h"
+#include "drill/Stopwatch.h"
 
 #include <memory>
 
@@ -90,8 +92,9 @@ class TForm1 : public TForm {
   void Image18Click(TObject* Sender);
   void Timer1Timer(TObject* Sender);
 
-  // The drill behind the board; tests read its expected answer and counters.
-  drill::Drill& Drill() { return *drill_; }
+  // The drill and the stopwatch behind the board; tests read their state.
+  const drill::Drill& Drill() const { return *drill_; }
+  const drill::Stopwatch& Stopwatch() const { return *stopwatch_; }
 
   // The web page that the internet key opens, fixed when the program is built.
   static QUrl HomePage();
@@ -99,19 +102,42 @@ class TForm1 : public TForm {
  private:
   class FormBoard;
 
+  // A label's layout values; what is left out keeps the value most labels
+  // of the window have.
+  struct LabelLayout {
+    const char* name;
+    QRect box;              // a label that sizes itself keeps only the corner
+    const char* caption;    // UTF-8
+    const char* face = nullptr;  // nullptr: the form's font, untouched
+    int charHeight = 0;
+    QColor colour = clWindowText;
+    bool bold = false;
+    TAlignment alignment = taLeftJustify;
+    bool autoSize = true;
+  };
+  // A shape's layout values; the library's default is a solid white brush
+  // and a black pen.
+  struct ShapeLayout {
+    const char* name;
+    QRect box;
+    TShapeType shape;
+    QColor brush = clWhite;
+    TBrushStyle brushStyle = bsSolid;
+    QColor pen = clBlack;
+  };
+
   void CreateComponents();
-  TLabel* MakeLabel(const char* name, QRect box, const char* caption, const char* face,
-                    int charHeight, const QColor& colour, TAlignment alignment, bool autoSize);
+  TLabel* MakeLabel(const LabelLayout& layout);
   TSpeedButton* MakeButton(const char* name, int left, int top, const char* caption,
                            void (TForm1::*handler)(TObject*));
-  TImage* MakeKey(const char* name, int left, int top, const char* asset,
-                  const char* accessibleName, void (TForm1::*handler)(TObject*));
-  TShape* MakeShape(const char* name, QRect box, TShapeType type, const QColor& brush,
-                    TBrushStyle brushStyle, const QColor& pen);
+  TImage* MakePicture(const kramelit::Picture& picture);
+  TImage* MakeKey(const kramelit::Picture& picture, void (TForm1::*handler)(TObject*));
+  TShape* MakeShape(const ShapeLayout& layout);
 
   std::unique_ptr<drill::Random> random_;
   std::unique_ptr<FormBoard> board_;
   std::unique_ptr<drill::Drill> drill_;
+  std::unique_ptr<drill::Stopwatch> stopwatch_;
 };
 
 extern TForm1* Form1;

@@ -1,12 +1,15 @@
+#include "window/DisplayCheck.h"
+#include "window/Identity.h"
 #include "window/Unit1.h"
 
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv) {
+  if (!CheckDisplay()) return 1;
   TApplication application(argc, argv);
   try {
-    Application->Initialize();
+    Application->Initialize(ProgramIdentity());
     Application->CreateForm(Form1);
     return Application->Run();
   } catch (const std::exception& e) {

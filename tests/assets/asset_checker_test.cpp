@@ -4,8 +4,8 @@
 
 #include "asset_check.h"
 #include "gif_io.h"
+#include "tests/support/gif_writer.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -52,46 +52,26 @@ struct WriteOptions {
   int tableSize = 0;  // 0: the palette's own size
 };
 
-int put(GifFileType* gif, const GifByteType* bytes, int length) {
-  return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(length), static_cast<FILE*>(gif->UserData)));
-}
-
-void writeVariant(const std::string& path, IndexedPicture picture, const WriteOptions& options) {
-  if (options.tableSize)
-    while (static_cast<int>(picture.palette.size()) < options.tableSize) picture.palette.push_back(qRgb(1, 2, 3));
-  std::vector<GifColorType> colours;
-  for (QRgb c : picture.palette)
-    colours.push_back({static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
-                       static_cast<GifByteType>(qBlue(c))});
-  ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
-  FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  int code = 0;
-  GifFileType* gif = EGifOpen(file, &put, &code);
-  ASSERT_NE(gif, nullptr);
-  EGifSetGifVersion(gif, options.gif89);
-  ASSERT_EQ(EGifPutScreenDesc(gif, picture.width, picture.height, 8, 0, map), GIF_OK);
-  for (int frame = 0; frame < options.frames; ++frame) {
-    if (options.controlExtension) {
-      GraphicsControlBlock control{};
-      control.DisposalMode = DISPOSAL_UNSPECIFIED;
-      control.TransparentColor = options.transparentFlag ? picture.transparentIndex : NO_TRANSPARENT_COLOR;
-      GifByteType extension[4];
-      const size_t length = EGifGCBToExtension(&control, extension);
-      ASSERT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension), GIF_OK);
-    }
-    ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, picture.width, picture.height, options.interlaced,
-                               options.localTable ? map : nullptr),
-              GIF_OK);
-    std::vector<GifPixelType> line(picture.width);
-    for (int y = 0; y < picture.height; ++y) {
-      for (int x = 0; x < picture.width; ++x) line[x] = picture.at(x, y);
-      ASSERT_EQ(EGifPutLine(gif, line.data(), picture.width), GIF_OK);
-    }
-  }
-  ASSERT_EQ(EGifCloseFile(gif, &code), GIF_OK);
-  std::fclose(file);
-  GifFreeMapObject(map);
+// The copy goes through the tests' own GIF writer, not the drawing tool's,
+// so that a fault of the tool's writer cannot hide in the checker's tests.
+void writeVariant(const std::string& path, const IndexedPicture& picture, const WriteOptions& options) {
+  GifRecipe recipe;
+  recipe.width = picture.width;
+  recipe.height = picture.height;
+  recipe.palette = picture.palette;
+  if (static_cast<int>(recipe.palette.size()) < options.tableSize)
+    recipe.palette.resize(static_cast<size_t>(options.tableSize), qRgb(1, 2, 3));
+  recipe.pixels = picture.pixels;
+  recipe.transparentIndex = options.transparentFlag ? picture.transparentIndex : -1;
+  recipe.controlBlock = options.controlExtension;
+  recipe.interlaced = options.interlaced;
+  recipe.localColourTable = options.localTable;
+  recipe.frames = options.frames;
+  recipe.gif89 = options.gif89;
+  const QByteArray bytes = WriteGif(recipe);
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.constData(), bytes.size());
+  ASSERT_TRUE(out.good()) << path;
 }
 
 std::string joined(const assetcheck::Result& result) {

@@ -1,12 +1,15 @@
-// A program that links kramelit_assets carries every picture, at both
-// sizes, as a resource identical to the committed file.
+// A program that links kramelit_assets carries every picture of the table,
+// at both sizes, as a resource identical to the committed file.
 
-#include "assets/assets.h"
+#include "assets/resources.h"
+#include "components/GIFImage.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -15,27 +18,37 @@ QByteArray contents(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(AssetResources, BoardAndKeysAreThere) {
-  EXPECT_TRUE(QFile(":/assets/board.gif").exists());
-  EXPECT_TRUE(QFile(":/assets/key_5@2x.gif").exists());
-  EXPECT_FALSE(QFile(":/assets/no_such_picture.gif").exists());
+// Read the way the window reads them: each picture of the table decodes,
+// and the reader finds its double-size twin.
+TEST(AssetResources, EveryPictureOfTheTableLoadsWithItsTwin) {
+  for (const kramelit::Picture& picture : kramelit::kPictures) {
+    const QString resource = kramelit::PictureResource(picture);
+    SCOPED_TRACE(resource.toStdString());
+    TGIFImage gif;
+    gif.LoadFromResource(resource);
+    EXPECT_FALSE(gif.Empty());
+    EXPECT_TRUE(gif.HasDoubleSize());
+  }
+  EXPECT_EQ(kramelit::PictureResource(kramelit::PictureOf("Image11")),
+            QStringLiteral(":/assets/key_5.gif"));
 }
 
-TEST(AssetResources, EveryPictureAtBothSizesMatchesItsFile) {
-  const QStringList pictures = kramelit::pictureResources();
-  ASSERT_EQ(pictures.size(), 16);
-  for (const QString& picture : pictures)
-    for (const QString& resource : {picture, kramelit::doubleSizeResource(picture)}) {
-      const QByteArray embedded = contents(resource);
-      ASSERT_FALSE(embedded.isEmpty()) << resource.toStdString();
-      const QString file = QStringLiteral(KRAMELIT_ASSET_DIR "/") + QFileInfo(resource).fileName();
-      EXPECT_EQ(embedded, contents(file)) << resource.toStdString();
-    }
-}
-
-TEST(AssetResources, DoubleSizeTwinIsNamedWithAt2x) {
-  EXPECT_EQ(kramelit::doubleSizeResource(":/assets/key_5.gif"), QString(":/assets/key_5@2x.gif"));
-  EXPECT_EQ(kramelit::doubleSizeResource(":/assets/board.gif"), QString(":/assets/board@2x.gif"));
+// The resources are the committed GIFs, all of them and nothing else.
+TEST(AssetResources, ResourcesAreTheCommittedFiles) {
+  QSet<QString> committed;
+  for (const QString& name : QDir(KRAMELIT_ASSET_DIR).entryList({"*.gif"}, QDir::Files))
+    committed.insert(name);
+  ASSERT_FALSE(committed.isEmpty());
+  QSet<QString> embedded;
+  for (QDirIterator it(":/assets", QDir::Files); it.hasNext();) {
+    const QString resource = it.next();
+    const QString name = it.fileName();
+    embedded.insert(name);
+    const QByteArray bytes = contents(resource);
+    ASSERT_FALSE(bytes.isEmpty()) << resource.toStdString();
+    EXPECT_EQ(bytes, contents(QStringLiteral(KRAMELIT_ASSET_DIR "/") + name)) << name.toStdString();
+  }
+  EXPECT_EQ(embedded, committed);
 }
 
 }  // namespace

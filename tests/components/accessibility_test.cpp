@@ -1,5 +1,5 @@
-#include "gif_writer.h"
 #include "test_support.h"
+#include "tests/support/gif_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -25,7 +28,7 @@ TEST(Application, RunReturnsWhenTheMainFormCloses) {
   {
     TApplication application(argc, argv);
     EXPECT_EQ(Application, &application);
-    application.Initialize();
+    application.Initialize({.desktopFileName = QStringLiteral("org.example.Drill"), .icon = {}});
     MainForm* form = nullptr;
     application.CreateForm(form);
     ASSERT_NE(form, nullptr);
@@ -44,6 +47,25 @@ TEST(Application, RunReturnsWhenTheMainFormCloses) {
     EXPECT_FALSE(form->isVisible());
   }
   EXPECT_EQ(Application, nullptr);
+}
+
+// The library names no program of its own: what the desktop shows for the
+// windows is what the program hands over.
+TEST(Application, InitializeHandsTheIdentityToTheDesktop) {
+  int argc = 1;
+  char name[] = "kramelit";
+  char* argv[] = {name, nullptr};
+  TApplication application(argc, argv);
+  QPixmap square(16, 16);
+  square.fill(Qt::red);
+  application.Initialize({.desktopFileName = QStringLiteral("org.example.Drill"), .icon = QIcon(square)});
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.example.Drill"));
+  MainForm* form = nullptr;
+  application.CreateForm(form);
+  const QImage worn = form->windowIcon().pixmap(16, 16).toImage();
+  ASSERT_FALSE(worn.isNull());
+  EXPECT_EQ(worn.pixel(8, 8), qRgb(255, 0, 0));
+  form->Close();
 }
 
 TEST(Application, RunAfterTheMainFormClosedReturnsAtOnce) {

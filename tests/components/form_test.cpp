@@ -1,5 +1,5 @@
-#include "gif_writer.h"
 #include "test_support.h"
+#include "tests/support/gif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,16 @@ TShape* MakeShape(TForm* form, QRect box, const QColor& fill, TShapeType type = 
 
 // A 20 x 20 key: red, with black see-through corners of 3 x 3 pixels.
 QByteArray KeyWithCorners() {
-  GifSpec spec;
-  spec.width = spec.height = 20;
-  spec.palette = {qRgb(0, 0, 0), qRgb(255, 0, 0)};
-  spec.transparentIndex = 0;
+  GifRecipe recipe;
+  recipe.width = recipe.height = 20;
+  recipe.palette = {qRgb(0, 0, 0), qRgb(255, 0, 0)};
+  recipe.transparentIndex = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
       const bool corner = (x < 3 || x > 16) && (y < 3 || y > 16);
-      spec.pixels.push_back(corner ? 0 : 1);
+      recipe.pixels.push_back(corner ? 0 : 1);
     }
-  return WriteGif(spec);
+  return WriteGif(recipe);
 }
 
 class FormTest : public ::testing::Test {
@@ -277,7 +277,7 @@ TEST_F(CanvasTest, HoveringRepaintsTheButtonAlone) {
 
 TEST_F(FormTest, RendersAtRatioTwoTwiceAsLargeAndSharp) {
   // The 1x key is red, the 2x one blue: the 2x picture must be the one drawn.
-  GifSpec twice;
+  GifRecipe twice;
   twice.width = twice.height = 40;
   twice.palette = {qRgb(0, 0, 0), qRgb(0, 0, 255)};
   twice.transparentIndex = 0;

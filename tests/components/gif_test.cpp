@@ -1,5 +1,5 @@
-#include "gif_writer.h"
 #include "test_support.h"
+#include "tests/support/gif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +31,10 @@ void WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& byt
 }
 
 TEST(GifImage, ReadsSizeTransparentColourAndPixels) {
-  const GifSpec spec = SmallSpec();
+  const GifRecipe recipe = SmallRecipe();
   TGIFImage picture;
   EXPECT_TRUE(picture.Empty());
-  picture.LoadFromData(WriteGif(spec));
+  picture.LoadFromData(WriteGif(recipe));
   ASSERT_FALSE(picture.Empty());
   EXPECT_EQ(picture.Width(), 8);
   EXPECT_EQ(picture.Height(), 6);
@@ -42,48 +42,48 @@ TEST(GifImage, ReadsSizeTransparentColourAndPixels) {
   EXPECT_EQ(picture.TransparentColor(), QColor(0, 0, 0));
   const QImage& image = picture.Image();
   EXPECT_EQ(image.format(), QImage::Format_ARGB32);
-  for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x) {
-      const uint8_t index = spec.pixels[size_t(y * spec.width + x)];
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x) {
+      const uint8_t index = recipe.pixels[size_t(y * recipe.width + x)];
       if (index == 0)
         EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
       else
-        EXPECT_EQ(image.pixel(x, y), spec.palette[index]) << x << "," << y;
+        EXPECT_EQ(image.pixel(x, y), recipe.palette[index]) << x << "," << y;
     }
 }
 
 TEST(GifImage, TransparentColourIsMaskedUnderEveryIndexThatHoldsIt) {
-  GifSpec spec = SmallSpec();
+  GifRecipe recipe = SmallRecipe();
   // Entry 3 is black too; the pixels stored under it are see-through as well.
-  spec.palette[3] = qRgb(0, 0, 0);
+  recipe.palette[3] = qRgb(0, 0, 0);
   TGIFImage picture;
-  picture.LoadFromData(WriteGif(spec));
+  picture.LoadFromData(WriteGif(recipe));
   const QImage drawn = DrawnOver(picture, qRgb(10, 200, 30));
   int seeThroughUnderThree = 0;
-  for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x) {
-      const uint8_t index = spec.pixels[size_t(y * spec.width + x)];
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x) {
+      const uint8_t index = recipe.pixels[size_t(y * recipe.width + x)];
       if (index == 0 || index == 3) {
         EXPECT_EQ(drawn.pixel(x, y), qRgb(10, 200, 30)) << x << "," << y;
         seeThroughUnderThree += index == 3;
       } else {
-        EXPECT_EQ(drawn.pixel(x, y), spec.palette[index]);
+        EXPECT_EQ(drawn.pixel(x, y), recipe.palette[index]);
       }
     }
   EXPECT_GT(seeThroughUnderThree, 0);
 }
 
 TEST(GifImage, TransparentColourComesFromTheIndexNotFromEntryZero) {
-  GifSpec spec = SmallSpec();
-  spec.transparentIndex = 2;  // green
+  GifRecipe recipe = SmallRecipe();
+  recipe.transparentIndex = 2;  // green
   TGIFImage picture;
-  picture.LoadFromData(WriteGif(spec));
+  picture.LoadFromData(WriteGif(recipe));
   EXPECT_EQ(picture.TransparentColor(), QColor(0, 255, 0));
   const QImage drawn = DrawnOver(picture, qRgb(200, 200, 200));
   EXPECT_EQ(drawn.pixel(0, 0), qRgb(0, 0, 0));  // black border drawn
-  for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x) {
-      if (spec.pixels[size_t(y * spec.width + x)] == 2) {
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x) {
+      if (recipe.pixels[size_t(y * recipe.width + x)] == 2) {
         EXPECT_EQ(drawn.pixel(x, y), qRgb(200, 200, 200));
       }
     }
@@ -97,16 +97,16 @@ struct WholeCase {
 class DrawnWhole : public ::testing::TestWithParam<WholeCase> {};
 
 TEST_P(DrawnWhole, WithoutTheFlagEveryPixelIsDrawn) {
-  GifSpec spec = SmallSpec();
-  spec.controlBlock = GetParam().controlBlock;
-  spec.transparentIndex = -1;
+  GifRecipe recipe = SmallRecipe();
+  recipe.controlBlock = GetParam().controlBlock;
+  recipe.transparentIndex = -1;
   TGIFImage picture;
-  picture.LoadFromData(WriteGif(spec));
+  picture.LoadFromData(WriteGif(recipe));
   EXPECT_FALSE(picture.HasTransparentColor());
   const QImage drawn = DrawnOver(picture, qRgb(10, 200, 30));
-  for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x)
-      EXPECT_EQ(drawn.pixel(x, y), spec.palette[spec.pixels[size_t(y * spec.width + x)]]);
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x)
+      EXPECT_EQ(drawn.pixel(x, y), recipe.palette[recipe.pixels[size_t(y * recipe.width + x)]]);
 }
 
 INSTANTIATE_TEST_SUITE_P(GifImage, DrawnWhole,
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(GifImage, DrawnWhole,
 
 TEST(GifImage, NotTransparentDrawsTheTransparentColourToo) {
   TGIFImage picture;
-  picture.LoadFromData(WriteGif(SmallSpec()));
+  picture.LoadFromData(WriteGif(SmallRecipe()));
   const QImage drawn = DrawnOver(picture, qRgb(10, 200, 30), 1, false);
   EXPECT_EQ(drawn.pixel(0, 0), qRgb(0, 0, 0));
 }
@@ -130,24 +130,25 @@ struct LayoutCase {
 class StoredLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(StoredLayout, DecodesToTheSamePixels) {
-  GifSpec spec = SmallSpec();
-  spec.width = 5;
-  spec.height = 19;  // every interlace pass has rows
-  spec.pixels.clear();
-  for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x) spec.pixels.push_back(uint8_t((y * 7 + x) % 4));
-  spec.interlaced = GetParam().interlaced;
-  spec.localColourTable = GetParam().localTable;
+  GifRecipe recipe = SmallRecipe();
+  recipe.width = 5;
+  recipe.height = 19;  // every interlace pass has rows
+  recipe.pixels.clear();
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x) recipe.pixels.push_back(uint8_t((y * 7 + x) % 4));
+  recipe.interlaced = GetParam().interlaced;
+  recipe.globalColourTable = !GetParam().localTable;
+  recipe.localColourTable = GetParam().localTable;
   TGIFImage picture;
-  picture.LoadFromData(WriteGif(spec));
-  for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x) {
-      const uint8_t index = spec.pixels[size_t(y * spec.width + x)];
+  picture.LoadFromData(WriteGif(recipe));
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x) {
+      const uint8_t index = recipe.pixels[size_t(y * recipe.width + x)];
       const QRgb got = picture.Image().pixel(x, y);
       if (index == 0)
         EXPECT_EQ(qAlpha(got), 0) << x << "," << y;
       else
-        EXPECT_EQ(got, spec.palette[index]) << x << "," << y;
+        EXPECT_EQ(got, recipe.palette[index]) << x << "," << y;
     }
 }
 
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(GifImage, StoredLayout,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GifImage, EveryTruncationIsRefused) {
-  const QByteArray whole = WriteGif(SmallSpec());
+  const QByteArray whole = WriteGif(SmallRecipe());
   for (qsizetype length = 0; length < whole.size(); ++length) {
     TGIFImage picture;
     EXPECT_THROW(picture.LoadFromData(whole.left(length)), EInvalidGraphic) << length;
@@ -172,7 +173,7 @@ struct DamageCase {
   const char* says;  // a word the message must hold
 };
 
-QByteArray Small() { return WriteGif(SmallSpec()); }
+QByteArray Small() { return WriteGif(SmallRecipe()); }
 
 QByteArray Patched(std::function<void(QByteArray&)> patch) {
   QByteArray bytes = Small();
@@ -212,16 +213,16 @@ const DamageCase kDamage[] = {
      "picture data"},
     {"PixelBeyondTheTable",
      [] {
-       GifSpec spec = SmallSpec();
-       spec.palette.resize(2);  // indices 2 and 3 name no colour
-       return WriteGif(spec);
+       GifRecipe recipe = SmallRecipe();
+       recipe.palette.resize(2);  // indices 2 and 3 name no colour
+       return WriteGif(recipe);
      },
      "table of 2"},
     {"TwoFrames",
      [] {
-       GifSpec spec = SmallSpec();
-       spec.frames = 2;
-       return WriteGif(spec);
+       GifRecipe recipe = SmallRecipe();
+       recipe.frames = 2;
+       return WriteGif(recipe);
      },
      "more than one frame"},
 };
@@ -230,7 +231,7 @@ class Damaged : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(Damaged, IsRefusedWithAClearMessageAndKeepsThePicture) {
   TGIFImage picture;
-  GifSpec green = SmallSpec();
+  GifRecipe green = SmallRecipe();
   green.palette[1] = green.palette[2] = green.palette[3] = qRgb(0, 255, 0);
   picture.LoadFromData(WriteGif(green));
   int changes = 0;
@@ -251,15 +252,15 @@ TEST_P(Damaged, IsRefusedWithAClearMessageAndKeepsThePicture) {
 INSTANTIATE_TEST_SUITE_P(GifImage, Damaged, ::testing::ValuesIn(kDamage),
                          [](const auto& info) { return std::string(info.param.name); });
 
-GifSpec Solid(int width, int height, QRgb colour) {
-  GifSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.palette = {qRgb(0, 0, 0), colour};
-  spec.transparentIndex = 0;
-  spec.pixels.assign(size_t(width * height), 1);
-  spec.pixels[0] = 0;  // a see-through top-left corner
-  return spec;
+GifRecipe Solid(int width, int height, QRgb colour) {
+  GifRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.palette = {qRgb(0, 0, 0), colour};
+  recipe.transparentIndex = 0;
+  recipe.pixels.assign(size_t(width * height), 1);
+  recipe.pixels[0] = 0;  // a see-through top-left corner
+  return recipe;
 }
 
 TEST(GifImage, DoubleSizePictureIsDrawnAtRatioTwoAtTheSameLogicalSize) {
@@ -334,15 +335,15 @@ TEST(GifImage, PrefetchedPicturesAreTheSameAndKeepTheirErrors) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   auto write = [&](const char* name, const QByteArray& bytes) { WriteFile(dir, name, bytes); };
-  const GifSpec spec = SmallSpec();
-  write("key.gif", WriteGif(spec));
-  write("broken.gif", WriteGif(spec).left(40));
+  const GifRecipe recipe = SmallRecipe();
+  write("key.gif", WriteGif(recipe));
+  write("broken.gif", WriteGif(recipe).left(40));
 
   TGIFImage::Prefetch({dir.filePath("key.gif"), dir.filePath("broken.gif"),
                        dir.filePath("missing.gif")});
   TGIFImage prefetched, direct;
   prefetched.LoadFromResource(dir.filePath("key.gif"));
-  direct.LoadFromData(WriteGif(spec));
+  direct.LoadFromData(WriteGif(recipe));
   EXPECT_EQ(prefetched.Image(), direct.Image());
   EXPECT_EQ(prefetched.TransparentColor(), direct.TransparentColor());
 

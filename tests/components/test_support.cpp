@@ -22,16 +22,17 @@ bool CanvasForm::ShowAndWait() {
   AfterConstruction();
   show();
   if (!QTest::qWaitForWindowExposed(this)) return false;
-  return QTest::qWaitFor([this] { return paints_ > 0; }, 2000) && WaitForPaints();
+  if (!QTest::qWaitFor([this] { return paints_ > 0; }, 2000)) return false;
+  WaitForPaints();
+  return true;
 }
 
-bool CanvasForm::WaitForPaints() {
+void CanvasForm::WaitForPaints() {
   // Repaints are posted; once the queue is empty they have all run.
   for (int i = 0; i < 5; ++i) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   }
-  return true;
 }
 
 void CanvasForm::paintEvent(QPaintEvent* event) {

@@ -18,13 +18,12 @@ class CanvasForm : public TForm {
 
   const QImage& Canvas() const { return canvas_; }
   QRegion Painted() const { return painted_; }
-  int PaintCount() const { return paints_; }
   void ForgetPainted() { painted_ = QRegion(); }
 
   // Shows the form and waits until it has painted itself once.
   bool ShowAndWait();
-  // Waits until the pending repaints are done.
-  bool WaitForPaints();
+  // Returns once the pending repaints are done.
+  void WaitForPaints();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -6,21 +6,22 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "drill/Drill.h"
+#include "drill/Stopwatch.h"
 
 namespace drill_test {
 
 using drill::Field;
-
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Sh_ind) + 1;
+using drill::kFieldCount;
 
 inline const char* FieldName(Field f) {
-  static constexpr const char* kNames[kFieldCount] = {"L_tema", "L_pr1", "L_znak", "L_pr2", "L_ravno",
-                                                      "L_otv",  "L_ver", "Lbl_zad", "Lbl_osh", "Ls",
-                                                      "Lds",    "Lm",    "Ldm",    "Sh_ind"};
+  static constexpr const char* kNames[] = {"L_tema", "L_pr1",   "L_znak",  "L_pr2", "L_ravno", "L_otv", "L_ver",
+                                           "Lbl_zad", "Lbl_osh", "Ls",      "Lds",   "Lm",      "Ldm"};
+  static_assert(std::size(kNames) == kFieldCount);
   return kNames[static_cast<std::size_t>(f)];
 }
 
@@ -68,19 +69,24 @@ class FakeBoard final : public drill::Board {
     return PixelsPerCodePoint(f) * static_cast<int>(std::max<std::size_t>(1, CodePoints(caption)));
   }
 
-  std::string Caption(Field f) const override {
-    EXPECT_NE(f, Field::Sh_ind) << "the mode dot has no caption";
-    return At(f).caption;
+  void SetCaption(Field f, std::string_view utf8) override { At(f).caption = std::string(utf8); }
+  void AppendToCaption(Field f, std::string_view utf8) override { At(f).caption += utf8; }
+  // A whole UTF-8 character: its continuation bytes, then its lead byte.
+  void RemoveLastCharacter(Field f) override {
+    std::string& text = At(f).caption;
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
   }
-  void SetCaption(Field f, std::string_view utf8) override {
-    EXPECT_NE(f, Field::Sh_ind) << "the mode dot has no caption";
-    At(f).caption = std::string(utf8);
+  bool CaptionIs(Field f, std::string_view utf8) const override { return At(f).caption == utf8; }
+  bool CaptionContains(Field f, char ascii) const override {
+    return At(f).caption.find(ascii) != std::string::npos;
   }
   int Left(Field f) const override { return At(f).left; }
   int Width(Field f) const override { return WidthOf(f, At(f).caption); }
   void SetLeft(Field f, int left) override { At(f).left = left; }
   void SetTop(Field f, int top) override { At(f).top = top; }
   void SetFontSize(Field f, int points) override { At(f).font_points = points; }
+  void SetModeDotTop(int top) override { mode_dot_top = top; }
   void SetTimerEnabled(bool enabled) override {
     timer_enabled = enabled;
     ++timer_switches;
@@ -93,6 +99,7 @@ class FakeBoard final : public drill::Board {
   // The stopwatch face as the pupil reads it: Ldm Lm : Lds Ls.
   std::string Face() const { return Text(Field::Ldm) + Text(Field::Lm) + ":" + Text(Field::Lds) + Text(Field::Ls); }
 
+  int mode_dot_top = 0;
   bool timer_enabled = false;
   int timer_switches = 0;
 
@@ -168,8 +175,8 @@ inline void Press(drill::Drill& drill, std::string_view keys) {
   }
 }
 
-// A drill on a fake board whose draws the test scripts; every scripted
-// draw must be used up by the end of the test.
+// A drill and its stopwatch on a fake board whose draws the test scripts;
+// every scripted draw must be used up by the end of the test.
 class DrillFixture : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(random.Left(), 0u) << "scripted draws left unused"; }
@@ -186,6 +193,7 @@ class DrillFixture : public ::testing::Test {
   FakeBoard board;
   ScriptedRandom random;
   drill::Drill drill{board, random};
+  drill::Stopwatch stopwatch{board};
 };
 
 }  // namespace drill_test

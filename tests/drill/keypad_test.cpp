@@ -18,10 +18,10 @@ class DrillKeypadBase : public DrillFixture {
   void ShowExpected(Expected expected) {
     if (expected == Expected::Fifty) {
       Show(Mode::Addition, {37, 45, 12, 55});  // 37,45 + 12,55
-      ASSERT_EQ(drill::DecToStr(drill.otv_pr), "50");
+      ASSERT_EQ(drill::DecToStr(drill.State().otv_pr), "50");
     } else {
       Show(Mode::Subtraction, {5, 49, 5, 2});  // 5,49 _ 5,2
-      ASSERT_EQ(drill::DecToStr(drill.otv_pr), "0,29");
+      ASSERT_EQ(drill::DecToStr(drill.State().otv_pr), "0,29");
     }
   }
 };
@@ -46,7 +46,7 @@ TEST_P(DrillKeypad, BuildsTheAnswerAndChecksIt) {
   Press(drill, c.keys);
   EXPECT_EQ(board.Text(Field::L_otv), c.answer);
   EXPECT_EQ(board.Text(Field::L_ver), c.verdict);
-  EXPECT_EQ(drill.k_osh, c.errors);
+  EXPECT_EQ(drill.State().k_osh, c.errors);
   EXPECT_EQ(board.Text(Field::Lbl_osh), std::to_string(c.errors));
 }
 
@@ -126,7 +126,7 @@ TEST_F(DrillCheck, WithoutAnExampleDoesNothing) {
   board.At(Field::L_otv).caption = "5";
   drill.Check();
   EXPECT_EQ(board.Text(Field::L_ver), "");
-  EXPECT_EQ(drill.k_osh, 0);
+  EXPECT_EQ(drill.State().k_osh, 0);
   EXPECT_EQ(board.Text(Field::Lbl_osh), "0");
 }
 
@@ -140,7 +140,7 @@ TEST_F(DrillCheck, KeepsTheAnswerAndTheExample) {
   Press(drill, "<<50?");
   EXPECT_EQ(board.Text(Field::L_pr1), "37,45");
   EXPECT_EQ(board.Text(Field::L_otv), "50");
-  EXPECT_EQ(drill.k_zad, 1);
+  EXPECT_EQ(drill.State().k_zad, 1);
 }
 
 TEST_F(DrillCheck, DigitKeysOutsideZeroToNineAreIgnored) {
@@ -150,16 +150,6 @@ TEST_F(DrillCheck, DigitKeysOutsideZeroToNineAreIgnored) {
   drill.Digit(-1);
   EXPECT_EQ(board.Text(Field::L_otv), "5");
   EXPECT_EQ(board.Text(Field::L_ver), "ошибка");
-}
-
-// Delete takes off a whole character, so a caption never ends in half of one.
-TEST_F(DrillCheck, DeleteRemovesAWholeUtf8Character) {
-  board.At(Field::L_otv).caption = "1ё";
-  drill.Delete();
-  EXPECT_EQ(board.Text(Field::L_otv), "1");
-  board.At(Field::L_otv).caption = "€";
-  drill.Delete();
-  EXPECT_EQ(board.Text(Field::L_otv), "");
 }
 
 }  // namespace

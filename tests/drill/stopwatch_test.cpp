@@ -13,12 +13,12 @@ namespace {
 class DrillStopwatch : public DrillFixture {
  protected:
   void SetUp() override {
-    drill.StopwatchStartup();
-    drill.StopwatchStartStop();
+    stopwatch.Startup();
+    stopwatch.StartStop();
     ASSERT_TRUE(board.timer_enabled);
   }
   void Tick(int times) {
-    for (int i = 0; i < times; ++i) drill.StopwatchTick();
+    for (int i = 0; i < times; ++i) stopwatch.Tick();
   }
 };
 
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillStopwatchFace,
 // Every second of two full rounds against a face worked out from the count.
 TEST_F(DrillStopwatch, EverySecondMatchesTheElapsedTime) {
   for (int elapsed = 1; elapsed <= 7200; ++elapsed) {
-    drill.StopwatchTick();
+    stopwatch.Tick();
     char face[8];
     std::snprintf(face, sizeof face, "%02d:%02d", elapsed / 60 % 60, elapsed % 60);
     ASSERT_EQ(board.Face(), face) << "after " << elapsed << " ticks";
@@ -56,39 +56,44 @@ TEST_F(DrillStopwatch, EverySecondMatchesTheElapsedTime) {
 
 TEST_F(DrillStopwatch, StopKeepsTheTimeAndStartBeginsAgain) {
   Tick(75);
-  drill.StopwatchStartStop();
+  stopwatch.StartStop();
   EXPECT_FALSE(board.timer_enabled);
-  EXPECT_EQ(drill.sek_vkl, 0);
+  EXPECT_EQ(stopwatch.State().sek_vkl, 0);
   EXPECT_EQ(board.Face(), "01:15");
 
-  drill.StopwatchStartStop();
+  stopwatch.StartStop();
   EXPECT_TRUE(board.timer_enabled);
-  EXPECT_EQ(drill.sek_vkl, 1);
+  EXPECT_EQ(stopwatch.State().sek_vkl, 1);
   EXPECT_EQ(board.Face(), "00:00");
   Tick(1);
   EXPECT_EQ(board.Face(), "00:01");
 }
 
+// Start-up stands the stopwatch still, whatever it showed, without touching
+// the face or the timer; n_s is left as it was, since it is zero from load.
 TEST(DrillStopwatchStartup, StandsAtZeroWithoutTouchingTheFaceOrTimer) {
   FakeBoard board;
-  ScriptedRandom random;
-  drill::Drill drill{board, random};
-  drill.n_ds = 4;
-  drill.n_m = 7;
-  drill.n_dm = 2;
-  drill.sek_vkl = 1;
-  drill.StopwatchStartup();
-  EXPECT_EQ(drill.n_s, 0);
-  EXPECT_EQ(drill.n_ds, 0);
-  EXPECT_EQ(drill.n_m, 0);
-  EXPECT_EQ(drill.n_dm, 0);
-  EXPECT_EQ(drill.sek_vkl, 0);
-  EXPECT_EQ(board.Face(), "00:00");
-  EXPECT_EQ(board.timer_switches, 0);
+  drill::Stopwatch stopwatch{board};
+  stopwatch.StartStop();
+  for (int i = 0; i < 27 * 60 + 45; ++i) stopwatch.Tick();
+  ASSERT_EQ(board.Face(), "27:45");
+  const int switches = board.timer_switches;
 
-  // Standing, the key starts it.
-  drill.StopwatchStartStop();
+  stopwatch.Startup();
+  EXPECT_EQ(stopwatch.State().n_s, 5);
+  EXPECT_EQ(stopwatch.State().n_ds, 0);
+  EXPECT_EQ(stopwatch.State().n_m, 0);
+  EXPECT_EQ(stopwatch.State().n_dm, 0);
+  EXPECT_EQ(stopwatch.State().sek_vkl, 0);
+  EXPECT_EQ(board.Face(), "27:45");
+  EXPECT_EQ(board.timer_switches, switches);
+
+  // Standing, the key starts it afresh.
+  stopwatch.StartStop();
+  EXPECT_EQ(board.timer_switches, switches + 1);
   EXPECT_TRUE(board.timer_enabled);
+  EXPECT_EQ(stopwatch.State().sek_vkl, 1);
+  EXPECT_EQ(board.Face(), "00:00");
 }
 
 // The stopwatch and the drill share only the board.
@@ -106,32 +111,32 @@ TEST_F(DrillStopwatch, DrillOperationsLeaveItAlone) {
   drill.Reset();
 
   EXPECT_EQ(board.Face(), "00:05");
-  EXPECT_EQ(drill.n_s, 5);
-  EXPECT_EQ(drill.sek_vkl, 1);
+  EXPECT_EQ(stopwatch.State().n_s, 5);
+  EXPECT_EQ(stopwatch.State().sek_vkl, 1);
   EXPECT_TRUE(board.timer_enabled);
   EXPECT_EQ(board.timer_switches, switches);
 }
 
 TEST_F(DrillStopwatch, StartAndStopLeaveTheDrillAlone) {
-  drill.StopwatchStartStop();
+  stopwatch.StartStop();
   Show(Mode::Subtraction, {78, 93, 75, 14});
   Press(drill, "3,7?");
   const FakeBoard before = board;
-  const drill::Dec expected = drill.otv_pr;
+  const drill::Dec expected = drill.State().otv_pr;
 
-  drill.StopwatchStartStop();
+  stopwatch.StartStop();
   Tick(3);
-  drill.StopwatchStartStop();
+  stopwatch.StartStop();
 
   for (Field f : {Field::L_tema, Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno, Field::L_otv,
                   Field::L_ver, Field::Lbl_zad, Field::Lbl_osh}) {
     EXPECT_EQ(board.Text(f), before.Text(f)) << FieldName(f);
     EXPECT_EQ(board.Left(f), before.Left(f)) << FieldName(f);
   }
-  EXPECT_EQ(drill.k_zad, 1);
-  EXPECT_EQ(drill.k_osh, 1);
-  EXPECT_EQ(drill.rezhim, 2);
-  EXPECT_EQ(drill.otv_pr, expected);
+  EXPECT_EQ(drill.State().k_zad, 1);
+  EXPECT_EQ(drill.State().k_osh, 1);
+  EXPECT_EQ(drill.State().rezhim, 2);
+  EXPECT_EQ(drill.State().otv_pr, expected);
   EXPECT_EQ(random.draw_count, 4);
 }
 

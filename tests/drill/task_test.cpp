@@ -57,13 +57,13 @@ TEST_P(DrillExample, ShowsTheOperandsAndExpectsTheirResult) {
   EXPECT_EQ(board.Text(Field::L_ravno), " = ");
   EXPECT_EQ(board.Text(Field::L_otv), "");
   EXPECT_EQ(board.Text(Field::L_ver), "");
-  EXPECT_EQ(DecToStr(drill.otv_pr), c.answer);
+  EXPECT_EQ(DecToStr(drill.State().otv_pr), c.answer);
 
-  EXPECT_EQ(drill.razd, ',');
-  EXPECT_EQ(drill.s_pr1, c.pr1);
-  EXPECT_EQ(drill.s_pr2, c.pr2);
-  EXPECT_EQ(DecToStr(drill.x_pr1), DecToStr(drill::StrToDec(c.pr1)));
-  EXPECT_EQ(DecToStr(drill.x_pr2), DecToStr(drill::StrToDec(c.pr2)));
+  EXPECT_EQ(drill.State().razd, ',');
+  EXPECT_EQ(drill.State().s_pr1, c.pr1);
+  EXPECT_EQ(drill.State().s_pr2, c.pr2);
+  EXPECT_EQ(DecToStr(drill.State().x_pr1), DecToStr(drill::StrToDec(c.pr1)));
+  EXPECT_EQ(DecToStr(drill.State().x_pr2), DecToStr(drill::StrToDec(c.pr2)));
 }
 
 // The row's labels stand side by side from Left 56, each at the right edge
@@ -94,31 +94,31 @@ using DrillTask = DrillFixture;
 
 TEST_F(DrillTask, AdditionReplacesZeroFractionDigitsWithOne) {
   Show(Mode::Addition, {0, 0, 0, 0});
-  EXPECT_EQ(drill.c_pr1, 0);
-  EXPECT_EQ(drill.d_pr1, 1);
-  EXPECT_EQ(drill.c_pr2, 0);
-  EXPECT_EQ(drill.d_pr2, 1);
+  EXPECT_EQ(drill.State().c_pr1, 0);
+  EXPECT_EQ(drill.State().d_pr1, 1);
+  EXPECT_EQ(drill.State().c_pr2, 0);
+  EXPECT_EQ(drill.State().d_pr2, 1);
 }
 
 TEST_F(DrillTask, SubtractionKeepsTheDrawnPartsWhenItAdjustsTheTexts) {
   Show(Mode::Subtraction, {0, 0, 0, 0});
-  EXPECT_EQ(drill.d_pr1, 0);
-  EXPECT_EQ(drill.d_pr2, 0);
+  EXPECT_EQ(drill.State().d_pr1, 0);
+  EXPECT_EQ(drill.State().d_pr2, 0);
 
   // The swap exchanges only the texts and their values.
   ScriptExample(random, Mode::Subtraction, {12, 3, 45, 6});
   drill.NewTask();
-  EXPECT_EQ(drill.c_pr1, 12);
-  EXPECT_EQ(drill.d_pr1, 3);
-  EXPECT_EQ(drill.c_pr2, 45);
-  EXPECT_EQ(drill.d_pr2, 6);
-  EXPECT_EQ(drill.x_pr1.Thousandths(), 45600);
-  EXPECT_EQ(drill.x_pr2.Thousandths(), 12300);
+  EXPECT_EQ(drill.State().c_pr1, 12);
+  EXPECT_EQ(drill.State().d_pr1, 3);
+  EXPECT_EQ(drill.State().c_pr2, 45);
+  EXPECT_EQ(drill.State().d_pr2, 6);
+  EXPECT_EQ(drill.State().x_pr1.Thousandths(), 45600);
+  EXPECT_EQ(drill.State().x_pr2.Thousandths(), 12300);
 
   ScriptExample(random, Mode::Subtraction, {3, 5, 3, 50});
   drill.NewTask();
-  EXPECT_EQ(drill.d_pr1, 5);
-  EXPECT_EQ(drill.s_pr1, "3,7");
+  EXPECT_EQ(drill.State().d_pr1, 5);
+  EXPECT_EQ(drill.State().s_pr1, "3,7");
 }
 
 TEST_F(DrillTask, NewTaskCountsAndEmptiesTheAnswerAndVerdict) {
@@ -128,12 +128,12 @@ TEST_F(DrillTask, NewTaskCountsAndEmptiesTheAnswerAndVerdict) {
 
   ScriptExample(random, Mode::Addition, {1, 2, 3, 4});
   drill.NewTask();
-  EXPECT_EQ(drill.k_zad, 2);
+  EXPECT_EQ(drill.State().k_zad, 2);
   EXPECT_EQ(board.Text(Field::Lbl_zad), "2");
   EXPECT_EQ(board.Text(Field::L_otv), "");
   EXPECT_EQ(board.Text(Field::L_ver), "");
   EXPECT_EQ(board.Text(Field::L_pr1), "1,2");
-  EXPECT_EQ(drill.k_osh, 1);  // the task button leaves the errors alone
+  EXPECT_EQ(drill.State().k_osh, 1);  // the task button leaves the errors alone
 }
 
 // The answer label keeps the Left the layout gave it while the pupil types.
@@ -146,7 +146,7 @@ TEST_F(DrillTask, AnswerGrowsToTheRight) {
 
 TEST_F(DrillTask, WithoutAModeNothingIsDrawn) {
   drill.NewTask();
-  EXPECT_EQ(drill.k_zad, 1);
+  EXPECT_EQ(drill.State().k_zad, 1);
   EXPECT_EQ(board.Text(Field::L_pr1), "");
   EXPECT_EQ(board.Text(Field::L_ravno), " = ");
   EXPECT_EQ(random.draw_count, 0);
@@ -172,14 +172,14 @@ TEST_P(DrillMode, SetsTheModeAndDrawsAnExample) {
   board.At(Field::L_znak).font_points = 8;
 
   Show(c.mode, {37, 45, 12, 5});
-  EXPECT_EQ(drill.rezhim, c.rezhim);
-  EXPECT_EQ(board.At(Field::Sh_ind).top, c.indicator_top);
+  EXPECT_EQ(drill.State().rezhim, c.rezhim);
+  EXPECT_EQ(board.mode_dot_top, c.indicator_top);
   EXPECT_EQ(board.At(Field::L_znak).top, c.sign_top);
   EXPECT_EQ(board.At(Field::L_znak).font_points, 24);
   EXPECT_EQ(board.Text(Field::L_tema), c.topic);
   EXPECT_EQ(board.Text(Field::L_pr1), "37,45");
   EXPECT_EQ(board.Text(Field::L_znak), c.mode == Mode::Addition ? " + " : " _ ");
-  EXPECT_EQ(drill.k_zad, 2);
+  EXPECT_EQ(drill.State().k_zad, 2);
   EXPECT_EQ(board.Text(Field::Lbl_zad), "2");
 }
 
@@ -187,8 +187,8 @@ TEST_P(DrillMode, PressingTheSelectedModeAgainCountsATask) {
   const ModeCase& c = GetParam();
   Show(c.mode, {1, 2, 3, 4});
   Show(c.mode, {5, 6, 7, 8});
-  EXPECT_EQ(drill.rezhim, c.rezhim);
-  EXPECT_EQ(drill.k_zad, 2);
+  EXPECT_EQ(drill.State().rezhim, c.rezhim);
+  EXPECT_EQ(drill.State().k_zad, 2);
   EXPECT_EQ(board.Text(Field::Lbl_zad), "2");
   EXPECT_EQ(board.Text(Field::L_pr1), c.mode == Mode::Addition ? "5,6" : "7,8");
 }
@@ -202,7 +202,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillMode,
 using DrillStartup = DrillFixture;
 
 TEST_F(DrillStartup, SeedsOnceAndEmptiesTheBoard) {
-  drill.otv_pr = drill::Dec::FromWhole(9);
   drill.Startup();
   EXPECT_EQ(random.randomize_calls, 1);
   EXPECT_EQ(random.draw_count, 0);
@@ -212,16 +211,33 @@ TEST_F(DrillStartup, SeedsOnceAndEmptiesTheBoard) {
   }
   EXPECT_EQ(board.Text(Field::Lbl_zad), "0");
   EXPECT_EQ(board.Text(Field::Lbl_osh), "0");
-  EXPECT_EQ(drill.otv_pr, drill::Dec::FromWhole(0));
-  EXPECT_EQ(drill.k_zad, 0);
-  EXPECT_EQ(drill.rezhim, 0);
+  EXPECT_EQ(drill.State().otv_pr, drill::Dec::FromWhole(0));
+  EXPECT_EQ(drill.State().k_zad, 0);
+  EXPECT_EQ(drill.State().rezhim, 0);
+}
+
+// Start-up puts the expected answer back to 0 but leaves the counters and
+// the mode as they are.
+TEST_F(DrillStartup, ClearsTheExpectedAnswerOnly) {
+  Show(Mode::Addition, {37, 45, 12, 55});
+  Press(drill, "1?");
+  ASSERT_EQ(DecToStr(drill.State().otv_pr), "50");
+  drill.Startup();
+  EXPECT_EQ(random.randomize_calls, 1);
+  EXPECT_EQ(random.draw_count, 4);  // the example's, none more
+  EXPECT_EQ(drill.State().otv_pr, drill::Dec::FromWhole(0));
+  EXPECT_EQ(drill.State().k_zad, 1);
+  EXPECT_EQ(drill.State().k_osh, 1);
+  EXPECT_EQ(drill.State().rezhim, 1);
+  EXPECT_EQ(board.Text(Field::Lbl_zad), "0");
+  EXPECT_EQ(board.Text(Field::L_pr1), "");
 }
 
 // What the window's creation runs: the drill's start-up, the stopwatch's,
 // then addition.
 TEST_F(DrillStartup, OpensWithTheFirstAdditionExample) {
   drill.Startup();
-  drill.StopwatchStartup();
+  stopwatch.Startup();
   Show(Mode::Addition, {37, 45, 12, 5});
   EXPECT_EQ(random.randomize_calls, 1);
   EXPECT_EQ(board.Text(Field::L_tema), "Сложение дробей");
@@ -240,21 +256,21 @@ TEST_F(DrillReset, CountsTheNewExampleAndClearsTheErrors) {
   ScriptExample(random, Mode::Subtraction, {1, 2, 3, 4});
   drill.NewTask();
   Press(drill, "1??");
-  ASSERT_EQ(drill.k_osh, 2);
-  ASSERT_EQ(drill.k_zad, 2);
+  ASSERT_EQ(drill.State().k_osh, 2);
+  ASSERT_EQ(drill.State().k_zad, 2);
 
   ScriptExample(random, Mode::Subtraction, {78, 93, 75, 14});
   drill.Reset();
-  EXPECT_EQ(drill.k_zad, 1);
+  EXPECT_EQ(drill.State().k_zad, 1);
   EXPECT_EQ(board.Text(Field::Lbl_zad), "1");
-  EXPECT_EQ(drill.k_osh, 0);
+  EXPECT_EQ(drill.State().k_osh, 0);
   EXPECT_EQ(board.Text(Field::Lbl_osh), "0");
   // The mode stays; the board shows the new example with empty answer and verdict.
-  EXPECT_EQ(drill.rezhim, 2);
+  EXPECT_EQ(drill.State().rezhim, 2);
   EXPECT_EQ(board.Text(Field::L_pr1), "78,93");
   EXPECT_EQ(board.Text(Field::L_otv), "");
   EXPECT_EQ(board.Text(Field::L_ver), "");
-  EXPECT_EQ(DecToStr(drill.otv_pr), "3,79");
+  EXPECT_EQ(DecToStr(drill.State().otv_pr), "3,79");
 }
 
 }  // namespace

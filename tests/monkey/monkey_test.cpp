@@ -12,11 +12,12 @@
 //   KRAMELIT_MONKEY_EVENTS  how many events (default 100000, a second or two)
 
 #include "window/Unit1.h"
+#include "tests/support/decimal_oracle.h"
+#include "tests/support/url_catcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -44,13 +45,6 @@ const std::string kWrong = "ошибка";
 
 std::string Text(const TLabel* label) { return label->Caption().toStdString(); }
 
-bool IsDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // Empty, "0", "0," and digits, or a non-zero digit and digits with at most
 // one comma; never a leading comma, never "00".
 std::optional<std::string> AnswerRuleBroken(const std::string& answer) {
@@ -70,31 +64,6 @@ std::optional<std::string> AnswerRuleBroken(const std::string& answer) {
   return std::nullopt;
 }
 
-// An operand as the board shows it: digits, a comma, one to three digits.
-std::optional<std::int64_t> OperandThousandths(const std::string& text) {
-  const auto comma = text.find(',');
-  if (comma == std::string::npos) return std::nullopt;
-  const std::string whole = text.substr(0, comma), fraction = text.substr(comma + 1);
-  if (!IsDigits(whole) || !IsDigits(fraction) || fraction.size() > 3) return std::nullopt;
-  if (whole.size() > 1 && whole[0] == '0') return std::nullopt;
-  if (fraction.size() > 1 && fraction[0] == '0') return std::nullopt;
-  std::int64_t thousandths = std::stoll(fraction);
-  for (std::size_t i = fraction.size(); i < 3; ++i) thousandths *= 10;
-  return std::stoll(whole) * 1000 + thousandths;
-}
-
-// How the check writes a result: no leading zeros, no trailing fraction
-// zeros, no comma for a whole number.
-std::string WriteThousandths(std::int64_t value) {
-  std::string text = std::to_string(value / 1000);
-  std::int64_t fraction = value % 1000;
-  if (fraction == 0) return text;
-  std::string digits = std::to_string(fraction);
-  digits.insert(0, 3 - digits.size(), '0');
-  while (digits.back() == '0') digits.pop_back();
-  return text + "," + digits;
-}
-
 // Counts what the window really painted, through the backing store.
 class PaintCounter : public QObject {
  public:
@@ -103,14 +72,6 @@ class PaintCounter : public QObject {
     if (event->type() == QEvent::Paint) ++paints;
     return false;
   }
-};
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
 };
 
 std::uint64_t SeedFromEnvironment() {
@@ -529,12 +490,13 @@ class Monkey {
   // The result the check must want, worked out from the operands on the
   // board; empty if the operands are not well formed.
   std::string ResultFromOperands() const {
-    const auto first = OperandThousandths(Text(form_.L_pr1));
-    const auto second = OperandThousandths(Text(form_.L_pr2));
+    const auto first = decimal_oracle::ParseOperand(Text(form_.L_pr1));
+    const auto second = decimal_oracle::ParseOperand(Text(form_.L_pr2));
     if (!first || !second) return {};
+    const std::int64_t a = first->thousandths, b = second->thousandths;
     const std::string sign = Text(form_.L_znak);
-    if (sign == " + ") return WriteThousandths(*first + *second);
-    if (sign == " _ " && *first > *second) return WriteThousandths(*first - *second);
+    if (sign == " + ") return decimal_oracle::WriteThousandths(a + b);
+    if (sign == " _ " && a > b) return decimal_oracle::WriteThousandths(a - b);
     return {};
   }
 
@@ -568,15 +530,15 @@ class Monkey {
                std::to_string(expected);
       return std::nullopt;
     };
-    if (auto broken = counter("the task counter", Text(form_.Lbl_zad), form_.Drill().k_zad, expected_.tasks))
+    if (auto broken = counter("the task counter", Text(form_.Lbl_zad), form_.Drill().State().k_zad, expected_.tasks))
       return broken;
-    if (auto broken = counter("the error counter", Text(form_.Lbl_osh), form_.Drill().k_osh, expected_.errors))
+    if (auto broken = counter("the error counter", Text(form_.Lbl_osh), form_.Drill().State().k_osh, expected_.errors))
       return broken;
 
     if (auto broken = CheckExample()) return broken;
     if (auto broken = CheckStopwatch()) return broken;
-    if (pages_ && int(pages_->opened.size()) != expected_.pagesOpened)
-      return "the web page was opened " + std::to_string(pages_->opened.size()) + " times for " +
+    if (pages_ && int(pages_->Opened().size()) != expected_.pagesOpened)
+      return "the web page was opened " + std::to_string(pages_->Opened().size()) + " times for " +
              std::to_string(expected_.pagesOpened) + " clicks on its key";
     return std::nullopt;
   }
@@ -597,8 +559,8 @@ class Monkey {
     if (form_.Sh_ind->Top() != (adding ? 190 : 225))
       return "the mode dot stands at Top " + std::to_string(form_.Sh_ind->Top());
     if (Text(form_.L_ravno) != " = ") return "the equals sign is '" + Text(form_.L_ravno) + "'";
-    if (drill::DecToStr(form_.Drill().otv_pr) != expected_.result)
-      return "the drill expects '" + drill::DecToStr(form_.Drill().otv_pr) + "' for " + Board() +
+    if (drill::DecToStr(form_.Drill().State().otv_pr) != expected_.result)
+      return "the drill expects '" + drill::DecToStr(form_.Drill().State().otv_pr) + "' for " + Board() +
              ", the operands give '" + expected_.result + "'";
     const TLabel* row[] = {form_.L_pr1, form_.L_znak, form_.L_pr2, form_.L_ravno, form_.L_otv};
     if (row[0]->Left() != 56) return "the example row starts at " + std::to_string(row[0]->Left());
@@ -624,7 +586,7 @@ class Monkey {
                Text(form_.Ls) + " after the ticks that make " + face;
       }
     }
-    if (form_.Timer1->Enabled() != expected_.running || (form_.Drill().sek_vkl != 0) != expected_.running)
+    if (form_.Timer1->Enabled() != expected_.running || (form_.Stopwatch().State().sek_vkl != 0) != expected_.running)
       return std::string("the stopwatch ") + (expected_.running ? "stands" : "runs") +
              " after its key said otherwise";
     return std::nullopt;
@@ -668,9 +630,7 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   std::printf("monkey: seed %" PRIu64 ", %ld events\n", seed, events);
 
   // The web-page key must not start a browser for every lucky click.
-  UrlCatcher pages;
-  const QString scheme = TForm1::HomePage().scheme();
-  QDesktopServices::setUrlHandler(scheme, &pages, "open");
+  UrlCatcher pages(TForm1::HomePage().scheme());
 
   auto form = std::make_unique<TForm1>(std::make_unique<ReplayableRandom>(seed));
   form->AfterConstruction();
@@ -679,7 +639,6 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
   Monkey monkey(*form, seed);
   monkey.WatchPages(&pages);
   const std::optional<std::string> broken = monkey.Run(events);
-  QDesktopServices::unsetUrlHandler(scheme);
 
   const Figures& f = monkey.figures();
   std::printf(
@@ -688,7 +647,7 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
       "%ld paint events, %ld whole renders, longest answer %zu characters\n",
       f.events, f.clicks, f.keyClicks, f.buttonClicks, f.missedClicks, f.rightChecks,
       f.wrongChecks, f.ticks, f.faceWraps, f.closes, painted.paints, f.repaints / 8, f.longestAnswer);
-  for (const QUrl& url : pages.opened) EXPECT_EQ(url, TForm1::HomePage());
+  for (const QUrl& url : pages.Opened()) EXPECT_EQ(url, TForm1::HomePage());
   if (broken) {
     ADD_FAILURE() << "monkey: " << *broken << "\n"
                   << monkey.Board() << "\n"
@@ -700,13 +659,3 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // The exit button hides the window; the monkey shows it again and goes on.
-  QApplication::setQuitOnLastWindowClosed(false);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
-
-#include "monkey_test.moc"

@@ -1,10 +1,11 @@
 #include "window/Unit1.h"
+#include "assets/picture_table.h"
 #include "tests/support/pixels.h"
+#include "tests/support/url_catcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
@@ -17,7 +18,9 @@ namespace {
 const QRgb kWindowGreen = qRgb(167, 241, 158);
 
 // The keys' places as a pupil sees them: the keypad's grid and the two keys
-// under the stopwatch, by their top-left corners.
+// under the stopwatch, by their top-left corners. Written out here, not read
+// from the window's table of pictures, so that a wrong place in the table
+// fails these tests.
 const std::map<char, QPoint> kKeyCorner = {
     {'5', {79, 300}},  {'6', {149, 300}}, {'7', {219, 300}}, {'8', {289, 300}},
     {'9', {359, 300}}, {'0', {79, 370}},  {'1', {149, 370}}, {'2', {219, 370}},
@@ -48,7 +51,7 @@ class WindowTest : public ::testing::Test {
     for (char c : text) Click(KeyCentre(c));
   }
 
-  std::string Expected() { return drill::DecToStr(form_->Drill().otv_pr); }
+  std::string Expected() { return drill::DecToStr(form_->Drill().State().otv_pr); }
   QString Answer() const { return form_->L_otv->Caption(); }
   QString Verdict() const { return form_->L_ver->Caption(); }
   QImage Render() { return form_->Render(); }
@@ -119,6 +122,40 @@ TEST_F(WindowTest, StartUpFrameShowsSeeThroughCornersAndTheDot) {
   EXPECT_NE(InkColumns(frame, {203, 545, 32, 60}, IsWhitish).first, -1);
 }
 
+// Each row of the table says what its key types; the key must show that
+// glyph's picture and type it when clicked.
+TEST_F(WindowTest, EveryKeyShowsWhatItTypes) {
+  int keys = 0;
+  for (const kramelit::Picture& row : kramelit::kPictures) {
+    const kramelit::KeyAction action = row.action;
+    if (action.kind != kramelit::KeyAction::kDigit && action.kind != kramelit::KeyAction::kComma)
+      continue;
+    ++keys;
+    const std::string component(row.component);
+    SCOPED_TRACE(component);
+    TImage* key = nullptr;
+    for (TControl* control : form_->Controls())
+      if (control->Name() == QString::fromStdString(component))
+        key = dynamic_cast<TImage*>(control);
+    ASSERT_NE(key, nullptr);
+
+    const bool digit = action.kind == kramelit::KeyAction::kDigit;
+    const QString glyph = digit ? QString::number(action.digit) : QStringLiteral("comma");
+    TGIFImage shown;
+    shown.LoadFromResource(QStringLiteral(":/assets/key_%1.gif").arg(glyph));
+    ASSERT_FALSE(shown.Empty());
+    EXPECT_TRUE(key->Picture().Image() == shown.Image()) << "shows another picture than key_"
+                                                         << glyph.toStdString();
+
+    // A comma goes after a digit; the answer starts empty for every key.
+    while (!Answer().isEmpty()) Click(kDelete);
+    if (!digit) Click(KeyCentre('1'));
+    Click(key->BoundsRect().center());
+    EXPECT_EQ(Answer(), digit ? glyph : QStringLiteral("1,"));
+  }
+  EXPECT_EQ(keys, 11);
+}
+
 TEST_F(WindowTest, SignIsTwentyFourPointBoldFromTheFirstFrame) {
   EXPECT_EQ(form_->L_znak->Font().Size(), 24);
   EXPECT_EQ(form_->L_znak->Font().Height(), 32);
@@ -165,6 +202,20 @@ TEST_F(WindowTest, ExerciseByClickingKeys) {
   EXPECT_EQ(Verdict(), QStringLiteral("верно"));
 }
 
+// Delete takes off a whole character, so a caption never ends in half of
+// one, also where a character takes two UTF-16 units.
+TEST_F(WindowTest, DeleteRemovesAWholeCharacter) {
+  const struct {
+    const char* before;
+    const char* after;
+  } cases[] = {{"1ё", "1"}, {"€", ""}, {"1𝟘", "1"}, {"𝟘𝟘", "𝟘"}, {"12", "1"}};
+  for (const auto& c : cases) {
+    form_->L_otv->SetCaption(QString::fromUtf8(c.before));
+    Click(kDelete);
+    EXPECT_EQ(Answer(), QString::fromUtf8(c.after)) << c.before;
+  }
+}
+
 TEST_F(WindowTest, VerdictEndsAtColumn429) {
   Click(kCheck);  // an empty answer is wrong
   ASSERT_EQ(Verdict(), QStringLiteral("ошибка"));
@@ -199,7 +250,7 @@ TEST_F(WindowTest, ModeButtonsResetAndTheDot) {
   // A click on the dot presses neither button under it.
   Click({509, 230});
   EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("2"));
-  EXPECT_EQ(form_->Drill().rezhim, 2);
+  EXPECT_EQ(form_->Drill().State().rezhim, 2);
 
   Click(kAddition);
   EXPECT_EQ(form_->L_tema->Caption(), QStringLiteral("Сложение дробей"));
@@ -256,25 +307,19 @@ TEST_F(WindowTest, ExitButtonCloses) {
   EXPECT_FALSE(form_->isVisible());
 }
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
-
 TEST_F(WindowTest, InternetKeyOpensTheHomePageAndNothingElse) {
-  UrlCatcher catcher;
+  // An address that QUrl rejects compares equal to itself below, and opens
+  // nothing; it must be valid, with a host.
+  ASSERT_TRUE(TForm1::HomePage().isValid()) << TForm1::HomePage().errorString().toStdString();
+  EXPECT_FALSE(TForm1::HomePage().host().isEmpty());
   const QString scheme = TForm1::HomePage().scheme();
   ASSERT_TRUE(scheme == "http" || scheme == "https");
   EXPECT_EQ(TForm1::HomePage().path(), QStringLiteral("/"));
-  QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+  UrlCatcher catcher(scheme);
   const QString before = form_->L_pr1->Caption();
   Click(kInternet);
-  QDesktopServices::unsetUrlHandler(scheme);
-  ASSERT_EQ(catcher.opened.size(), 1);
-  EXPECT_EQ(catcher.opened.front(), TForm1::HomePage());
+  ASSERT_EQ(catcher.Opened().size(), 1);
+  EXPECT_EQ(catcher.Opened().front(), TForm1::HomePage());
   EXPECT_EQ(form_->L_pr1->Caption(), before);
   EXPECT_TRUE(form_->isVisible());
 }
@@ -309,5 +354,3 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
 }
 
 }  // namespace
-
-#include "window_test.moc"

@@ -1,6 +1,7 @@
 // kramelit-artwork <outdir>
 //   draws the window's sixteen pictures (and their double-size twins) and
-//   the program's icon into <outdir>.
+//   the program's icon (the .ico, the window's PNGs, the icon theme's sizes
+//   and a scalable SVG) into <outdir>.
 // kramelit-artwork --contact-sheet <png> <assetdir>
 // kramelit-artwork --preview <png> <assetdir>
 //   lay the drawn pictures out for a person to look at.
@@ -12,6 +13,7 @@
 #include "sheet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <cstdio>
@@ -36,7 +38,7 @@ bool drawAll(const std::string& dir) {
   bool ok = true;
   for (const std::string& name : artwork::pictureNames()) {
     for (int scale : {1, 2}) {
-      const std::string file = dir + "/" + name + (scale == 2 ? "@2x" : "") + ".gif";
+      const std::string file = dir + "/" + artwork::pictureFileName(name, scale);
       const artwork::Drawing drawing = artwork::drawPicture(name, scale);
       artwork::IndexedPicture picture;
       std::string error;
@@ -58,6 +60,19 @@ bool drawAll(const std::string& dir) {
       std::fprintf(stderr, "kramelit-artwork: cannot write %s\n", file.c_str());
       ok = false;
     }
+  }
+  for (int size : artwork::themeIconSizes()) {
+    const std::string file = dir + "/app_icon_" + std::to_string(size) + ".png";
+    if (!artwork::drawThemeIcon(size).save(QString::fromStdString(file), "PNG")) {
+      std::fprintf(stderr, "kramelit-artwork: cannot write %s\n", file.c_str());
+      ok = false;
+    }
+  }
+  QFile svg(QString::fromStdString(dir + "/app_icon.svg"));
+  const std::string text = artwork::iconSvg();
+  if (!svg.open(QIODevice::WriteOnly) || svg.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+    std::fprintf(stderr, "kramelit-artwork: cannot write %s/app_icon.svg\n", dir.c_str());
+    ok = false;
   }
   return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "gif_io.h"
 #include "glyphs.h"
+#include "standard_palette.h"
 
 #include <QFile>
 #include <QImage>
@@ -28,6 +29,7 @@ namespace assetcheck {
 namespace {
 
 using artwork::Glyph;
+using artwork::kStandardPalette;
 using artwork::IndexedPicture;
 
 // What each picture must be. The numbers are the binding ones of the
@@ -56,6 +58,11 @@ constexpr QRgb kBlack = 0xff000000u;
 const QRgb kDigitRing = qRgb(30, 130, 19);
 const QRgb kDigitInk = qRgb(22, 102, 14);
 
+// What each picture must be, written here from the pictures' descriptions
+// and on purpose not taken from the window's table of pictures
+// (assets/pictures.def) or from the drawing program: the checker is an
+// independent judge, so a picture dropped from or misnamed in the table, or
+// drawn wrong, shows here as a missing or failing file.
 const std::vector<Expected>& expectations() {
   static const std::vector<Expected> all = [] {
     std::vector<Expected> list;
@@ -653,12 +660,6 @@ std::string fileName(const std::string& path) {
 }
 
 // ---- the icon -----------------------------------------------------------
-
-const QRgb kStandardPalette[16] = {
-    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 
 std::vector<std::uint8_t> readAll(const std::string& path, bool* ok) {
   std::vector<std::uint8_t> bytes;

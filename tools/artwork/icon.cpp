@@ -1,39 +1,77 @@
 #include "icon.h"
 
+#include "standard_palette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace artwork {
 namespace {
 
-// The sixteen colours of the standard Windows palette, in its order.
-const QRgb kStandardPalette[16] = {
-    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
-
 enum Colour { Black = 0, Green = 2, Olive = 3, Navy = 4, Teal = 6, Silver = 7, Grey = 8, Lime = 10, Yellow = 11 };
 
 QColor colour(Colour c) { return QColor::fromRgb(kStandardPalette[c]); }
 
-QPolygonF polygon(std::initializer_list<QPointF> points) { return QPolygonF(QList<QPointF>(points)); }
+// One shape of the icon's drawing on its 32 x 32 grid: a polygon or an
+// ellipse, filled, and with an outline one unit wide where it has one.
+struct Shape {
+  QPolygonF polygon;  // empty for an ellipse
+  QPointF centre;
+  double rx = 0, ry = 0;
+  Colour fill;
+  std::optional<Colour> outline;
+};
 
-void fill(QPainter& p, const QPolygonF& shape, Colour c) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(colour(c));
-  p.drawPolygon(shape);
+Shape polygon(std::initializer_list<QPointF> points, Colour fill, std::optional<Colour> outline = {}) {
+  return Shape{QPolygonF(QList<QPointF>(points)), {}, 0, 0, fill, outline};
 }
 
-void fillEllipse(QPainter& p, QPointF centre, double rx, double ry, Colour c) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(colour(c));
-  p.drawEllipse(centre, rx, ry);
+Shape ellipse(QPointF centre, double r, Colour fill) { return Shape{{}, centre, r, r, fill, {}}; }
+
+// The one drawing that the .ico, the window's icon, the theme's icons and
+// the scalable icon are all made from, in painting order.
+std::vector<Shape> iconShapes() {
+  std::vector<Shape> shapes;
+  // The large 7, raised off the icon: a grey shadow, an olive side, a
+  // yellow face.
+  const QPolygonF seven = QPolygonF(QList<QPointF>(
+      {{1, 1}, {21, 1}, {21, 6.5}, {12.5, 30}, {5.5, 30}, {14, 8}, {1, 8}}));
+  shapes.push_back(Shape{seven.translated(2, 2), {}, 0, 0, Grey, {}});
+  shapes.push_back(Shape{seven.translated(1, 1), {}, 0, 0, Olive, {}});
+  shapes.push_back(Shape{seven, {}, 0, 0, Yellow, {}});
+
+  // The globe at the lower right: dark blue edge, sea in blue-green with its
+  // far side grey, green land.
+  const QPointF centre(23.5, 23.5);
+  shapes.push_back(ellipse(centre, 8.5, Navy));
+  shapes.push_back(ellipse(centre, 7.5, Grey));
+  shapes.push_back(ellipse(centre + QPointF(-1.2, -1.2), 6.3, Teal));
+  shapes.push_back(polygon({{18, 19}, {21, 17}, {23, 18}, {22, 21}, {24, 23}, {22, 26}, {20, 24}, {18, 22}}, Green));
+  shapes.push_back(polygon({{25, 18}, {28, 19}, {29, 22}, {27, 24}, {28, 28}, {25, 29}, {24, 25}, {26, 22}}, Green));
+  shapes.push_back(polygon({{19, 20}, {21, 19}, {21, 21}}, Lime));
+  shapes.push_back(polygon({{26, 19}, {28, 20}, {27, 21}}, Lime));
+
+  // The lightning bolt comes down from the upper right and strikes the globe.
+  shapes.push_back(polygon({{24.5, 0}, {31.5, 0}, {28.5, 4.5}, {31.5, 4.5}, {22.5, 18}, {24.5, 9.5}, {21.5, 9.5}},
+                           Yellow, Olive));
+  return shapes;
+}
+
+void paint(QPainter& p) {
+  for (const Shape& shape : iconShapes()) {
+    p.setPen(shape.outline ? QPen(colour(*shape.outline), 1.0) : QPen(Qt::NoPen));
+    p.setBrush(colour(shape.fill));
+    if (shape.polygon.isEmpty())
+      p.drawEllipse(shape.centre, shape.rx, shape.ry);
+    else
+      p.drawPolygon(shape.polygon);
+  }
 }
 
 int paletteIndex(QRgb c) {
@@ -51,6 +89,19 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xff);
 }
 
+std::string number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+std::string hex(Colour c) {
+  char text[8];
+  const QRgb rgb = kStandardPalette[c];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", qRed(rgb), qGreen(rgb), qBlue(rgb));
+  return text;
+}
+
 }  // namespace
 
 QImage drawIcon(int scale) {
@@ -60,33 +111,49 @@ QImage drawIcon(int scale) {
   // Hard edges: every pixel stays one of the sixteen colours.
   p.setRenderHint(QPainter::Antialiasing, false);
   p.scale(scale, scale);
-
-  // The large 7, raised off the icon: a grey shadow, an olive side, a
-  // yellow face.
-  const QPolygonF seven = polygon({{1, 1}, {21, 1}, {21, 6.5}, {12.5, 30}, {5.5, 30}, {14, 8}, {1, 8}});
-  fill(p, seven.translated(2, 2), Grey);
-  fill(p, seven.translated(1, 1), Olive);
-  fill(p, seven, Yellow);
-
-  // The globe at the lower right: dark blue edge, sea in blue-green with its
-  // far side grey, green land.
-  const QPointF centre(23.5, 23.5);
-  fillEllipse(p, centre, 8.5, 8.5, Navy);
-  fillEllipse(p, centre, 7.5, 7.5, Grey);
-  fillEllipse(p, centre + QPointF(-1.2, -1.2), 6.3, 6.3, Teal);
-  fill(p, polygon({{18, 19}, {21, 17}, {23, 18}, {22, 21}, {24, 23}, {22, 26}, {20, 24}, {18, 22}}), Green);
-  fill(p, polygon({{25, 18}, {28, 19}, {29, 22}, {27, 24}, {28, 28}, {25, 29}, {24, 25}, {26, 22}}), Green);
-  fill(p, polygon({{19, 20}, {21, 19}, {21, 21}}), Lime);
-  fill(p, polygon({{26, 19}, {28, 20}, {27, 21}}), Lime);
-
-  // The lightning bolt comes down from the upper right and strikes the globe.
-  const QPolygonF bolt = polygon({{24.5, 0}, {31.5, 0}, {28.5, 4.5}, {31.5, 4.5}, {22.5, 18}, {24.5, 9.5}, {21.5, 9.5}});
-  p.setPen(QPen(colour(Olive), 1.0));
-  p.setBrush(colour(Yellow));
-  p.drawPolygon(bolt);
-  p.setPen(Qt::NoPen);
+  paint(p);
   p.end();
   return image;
+}
+
+const std::vector<int>& themeIconSizes() {
+  static const std::vector<int> sizes{KRAMELIT_THEME_ICON_SIZES};
+  return sizes;
+}
+
+QImage drawThemeIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.scale(size / 32.0, size / 32.0);
+  paint(p);
+  p.end();
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+std::string iconSvg() {
+  // QPainter joins the outline's corners with a bevel; so does the SVG.
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n";
+  for (const Shape& shape : iconShapes()) {
+    if (shape.polygon.isEmpty()) {
+      svg += "  <ellipse cx=\"" + number(shape.centre.x()) + "\" cy=\"" + number(shape.centre.y()) +
+             "\" rx=\"" + number(shape.rx) + "\" ry=\"" + number(shape.ry) + "\"";
+    } else {
+      svg += "  <polygon points=\"";
+      for (qsizetype i = 0; i < shape.polygon.size(); ++i)
+        svg += (i ? " " : "") + number(shape.polygon[i].x()) + "," + number(shape.polygon[i].y());
+      svg += "\"";
+    }
+    svg += " fill=\"" + hex(shape.fill) + "\"";
+    if (shape.outline)
+      svg += " stroke=\"" + hex(*shape.outline) + "\" stroke-width=\"1\" stroke-linejoin=\"bevel\"";
+    svg += "/>\n";
+  }
+  svg += "</svg>\n";
+  return svg;
 }
 
 bool writeIco(const std::string& path, const QImage& icon32, std::string* error) {

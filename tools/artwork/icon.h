@@ -3,12 +3,22 @@
 #include <QImage>
 
 #include <string>
+#include <vector>
 
 namespace artwork {
 
 // The program's icon, drawn at 32 x 32 times `scale` in the sixteen colours
 // of the standard Windows palette only; see-through pixels have alpha 0.
 QImage drawIcon(int scale);
+
+// The sizes in pixels of the icons for the desktop's icon theme.
+const std::vector<int>& themeIconSizes();
+
+// The same drawing at `size` x `size`, smoothed, for the icon theme.
+QImage drawThemeIcon(int size);
+
+// The same drawing as a scalable SVG document on its 32 x 32 grid.
+std::string iconSvg();
 
 // Writes a one-image .ico: 32 x 32, 4 bits per pixel on the standard
 // palette, with the AND mask taken from the image's alpha.

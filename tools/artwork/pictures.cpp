@@ -2,6 +2,8 @@
 
 #include "glyphs.h"
 
+#include "assets/picture_table.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -364,19 +366,24 @@ void paintBezel(QPainter& p) {
   p.setPen(Qt::NoPen);
 }
 
+// A strip of black glass with rounded ends, its gloss shaded from top to
+// bottom through the given stops.
+void paintGlass(QPainter& p, const QRectF& glass, double corner, const QGradientStops& gloss) {
+  QLinearGradient shade(0, glass.top(), 0, glass.bottom());
+  shade.setStops(gloss);
+  p.fillPath(roundedRect(glass, corner), shade);
+}
+
 void paintTopDetails(QPainter& p) {
   // The speaker: a dotted slot in a dark groove.
   p.fillRect(QRectF(153, 5, 140, 2), QColor(28, 29, 33));
   for (int x = 153; x + 1 <= 292; x += 3) p.fillRect(QRectF(x, 5, 2, 2), QColor(6, 6, 8));
   p.fillRect(QRectF(153, 7, 140, 0.6), QColor(150, 166, 190, 90));
 
-  // Black glass under it, with the camera and the light sensor.
-  const QRectF glass(60, 8, 330, 9);
-  QLinearGradient gloss(0, glass.top(), 0, glass.bottom());
-  gloss.setColorAt(0.0, QColor(30, 32, 38));
-  gloss.setColorAt(0.45, QColor(10, 11, 14));
-  gloss.setColorAt(1.0, QColor(4, 4, 6));
-  p.fillPath(roundedRect(glass, 3.0), gloss);
+  // Black glass under it, lit from above, with the camera and the light
+  // sensor.
+  paintGlass(p, QRectF(60, 8, 330, 9), 3.0,
+             {{0.0, QColor(30, 32, 38)}, {0.45, QColor(10, 11, 14)}, {1.0, QColor(4, 4, 6)}});
   p.fillPath(circle(QPointF(356.5, 12.5), 2.6), QColor(30, 40, 62));
   p.fillPath(circle(QPointF(356.5, 12.5), 1.3), QColor(12, 16, 28));
   p.fillPath(circle(QPointF(355.6, 11.6), 0.6), QColor(140, 160, 200));
@@ -390,13 +397,10 @@ void paintTopDetails(QPainter& p) {
 }
 
 void paintBottomDetails(QPainter& p) {
-  // Black glass along the bottom of the screen, and the home button under it.
-  const QRectF glass(30, 679, 385, 11);
-  QLinearGradient gloss(0, glass.top(), 0, glass.bottom());
-  gloss.setColorAt(0.0, QColor(4, 4, 6));
-  gloss.setColorAt(0.7, QColor(10, 11, 14));
-  gloss.setColorAt(1.0, QColor(26, 28, 34));
-  p.fillPath(roundedRect(glass, 4.0), gloss);
+  // Black glass along the bottom of the screen, lit from below, and the home
+  // button under it.
+  paintGlass(p, QRectF(30, 679, 385, 11), 4.0,
+             {{0.0, QColor(4, 4, 6)}, {0.7, QColor(10, 11, 14)}, {1.0, QColor(26, 28, 34)}});
 
   const QRectF home(198, 691.5, 49, 4.5);
   p.fillPath(roundedRect(home, 2.25), QColor(132, 136, 144));
@@ -429,10 +433,16 @@ Drawing drawBoard(int scale) {
 }  // namespace
 
 const std::vector<std::string>& pictureNames() {
-  static const std::vector<std::string> names = {
-      "board", "key_0", "key_1", "key_2", "key_3", "key_4", "key_5", "key_6", "key_7", "key_8", "key_9",
-      "key_comma", "key_delete", "key_check", "key_stopwatch", "key_internet"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const kramelit::Picture& picture : kramelit::kPictures) list.emplace_back(picture.file);
+    return list;
+  }();
   return names;
+}
+
+std::string pictureFileName(const std::string& name, int scale) {
+  return name + (scale == 2 ? "@2x" : "") + ".gif";
 }
 
 Drawing drawPicture(const std::string& name, int scale) {

@@ -10,9 +10,13 @@
 
 namespace artwork {
 
-// The sixteen window pictures by file stem: "board", "key_0" ... "key_9",
-// "key_comma", "key_delete", "key_check", "key_stopwatch", "key_internet".
+// The sixteen window pictures by file stem, in the order of the window's
+// table of pictures: "board", then the keys ("key_6" ... "key_internet").
 const std::vector<std::string>& pictureNames();
+
+// The file a picture is stored in at 1 (natural size) or 2 (double size):
+// "key_6.gif", "key_6@2x.gif".
+std::string pictureFileName(const std::string& name, int scale);
 
 // A picture drawn in full colour, before it is mapped to its colour table.
 struct Drawing {

@@ -3,27 +3,25 @@
 #include "gif_io.h"
 #include "pictures.h"
 
+#include "assets/picture_table.h"
+
 #include <QPainter>
 
-#include <map>
 
 namespace artwork {
 namespace {
 
 const QColor kWindowGreen(167, 241, 158);
 
-// Where the keys stand in the window, left and top.
-const std::map<std::string, QPoint>& keyPlaces() {
-  static const std::map<std::string, QPoint> places = {
-      {"key_5", {79, 300}},  {"key_6", {149, 300}}, {"key_7", {219, 300}},     {"key_8", {289, 300}},
-      {"key_9", {359, 300}}, {"key_0", {79, 370}},  {"key_1", {149, 370}},     {"key_2", {219, 370}},
-      {"key_3", {289, 370}}, {"key_4", {359, 370}}, {"key_comma", {79, 440}},  {"key_delete", {149, 440}},
-      {"key_check", {289, 440}}, {"key_stopwatch", {289, 620}}, {"key_internet", {359, 620}}};
-  return places;
+// Where a picture stands in the window, left and top.
+QPoint placeOf(const std::string& name) {
+  for (const kramelit::Picture& picture : kramelit::kPictures)
+    if (picture.file == name) return {picture.left, picture.top};
+  return {};
 }
 
 bool load(const std::string& dir, const std::string& name, int scale, QImage* image, std::string* error) {
-  const std::string file = dir + "/" + name + (scale == 2 ? "@2x" : "") + ".gif";
+  const std::string file = dir + "/" + pictureFileName(name, scale);
   GifFileFacts facts;
   if (!readGif(file, &facts, error)) {
     *error = file + ": " + *error;
@@ -37,11 +35,14 @@ bool paintPanel(QPainter& p, const std::string& dir, QPoint origin, int scale, c
                 std::string* error) {
   const int margin = 20 * scale;
   p.fillRect(QRect(origin, QSize(845 * scale, 739 * scale)), background);
+  const QPoint keypadCorner = placeOf("key_5");
   for (const std::string& name : pictureNames()) {
     QImage image;
     if (!load(dir, name, scale, &image, error)) return false;
+    // The keys stand right of the board, as they stand on it in the window
+    // from the keypad's first corner.
     QPoint at = origin + QPoint(margin, margin);
-    if (name != "board") at += QPoint((475 + keyPlaces().at(name).x() - 79) * scale, (keyPlaces().at(name).y() - 300) * scale);
+    if (name != "board") at += (placeOf(name) - keypadCorner + QPoint(475, 0)) * scale;
     p.drawImage(at, image);
   }
   return true;
@@ -90,8 +91,7 @@ bool makeWindowPreview(const std::string& assetDir, int scale, QImage* preview, 
   for (const std::string& name : pictureNames()) {
     QImage image;
     if (!load(assetDir, name, scale, &image, error)) return false;
-    const QPoint at = name == "board" ? QPoint(20, 20) : keyPlaces().at(name);
-    p.drawImage(at * scale, image);
+    p.drawImage(placeOf(name) * scale, image);
   }
   // The example's frame and the stopwatch face, which the window draws
   // itself, show how the board reads under them.

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-// Small GIF files written with giflib's encoder, to feed the decoder.
-struct GifSpec {
+// Small GIF files written with giflib's encoder, to feed what reads GIF
+// files: the component library's decoder and the asset checker. Each field
+// can be set to what a real picture never is, so that a test can see the
+// reader refuse it.
+struct GifRecipe {
   int width = 8;
   int height = 6;
   std::vector<QRgb> palette;      // 2, 4, ... 256 entries
@@ -15,17 +18,20 @@ struct GifSpec {
   int transparentIndex = -1;      // -1: the control block's flag is clear
   bool controlBlock = true;       // write a graphic control extension at all
   bool interlaced = false;
-  bool localColourTable = false;  // the frame's own table instead of the global one
+  bool globalColourTable = true;  // the palette as the screen's table
+  bool localColourTable = false;  // the palette as the frame's own table
   int frames = 1;
+  bool gif89 = true;              // false: the older GIF87a signature
 };
 
-QByteArray WriteGif(const GifSpec& spec);
+// The whole file; throws std::runtime_error where giflib refuses the recipe.
+QByteArray WriteGif(const GifRecipe& recipe);
 
 // 8 x 6 pixels, four colours (black, red, green, blue) in a global table,
 // black transparent; the border is black, the inside a pattern of the rest.
-GifSpec SmallSpec();
+GifRecipe SmallRecipe();
 
-// Byte offsets in a file written from SmallSpec().
+// Byte offsets in a file written from SmallRecipe().
 namespace small_gif {
 constexpr int kScreenWidth = 6;
 constexpr int kPacked = 10;

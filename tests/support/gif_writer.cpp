@@ -1,4 +1,4 @@
-#include "gif_writer.h"
+#include "tests/support/gif_writer.h"
 
 #include <gif_lib.h>
 
@@ -20,42 +20,42 @@ void Check(int result, GifFileType* gif, const char* what) {
 
 }  // namespace
 
-QByteArray WriteGif(const GifSpec& spec) {
+QByteArray WriteGif(const GifRecipe& recipe) {
   QByteArray bytes;
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, Append, &error);
   if (!gif) throw std::runtime_error("EGifOpen failed");
   std::vector<GifColorType> colours;
-  for (QRgb c : spec.palette)
+  for (QRgb c : recipe.palette)
     colours.push_back({GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))});
   ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
   if (!map) throw std::runtime_error("the palette size must be a power of two");
-  EGifSetGifVersion(gif, true);
-  Check(EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, spec.localColourTable ? nullptr : map),
+  EGifSetGifVersion(gif, recipe.gif89);
+  Check(EGifPutScreenDesc(gif, recipe.width, recipe.height, 8, 0, recipe.globalColourTable ? map : nullptr),
         gif, "screen");
-  for (int frame = 0; frame < spec.frames; ++frame) {
-    if (spec.controlBlock) {
-      GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, spec.transparentIndex};
+  for (int frame = 0; frame < recipe.frames; ++frame) {
+    if (recipe.controlBlock) {
+      GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, recipe.transparentIndex};
       GifByteType extension[4];
       const size_t length = EGifGCBToExtension(&control, extension);
       Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension), gif,
             "control block");
     }
-    Check(EGifPutImageDesc(gif, 0, 0, spec.width, spec.height, spec.interlaced,
-                           spec.localColourTable ? map : nullptr),
+    Check(EGifPutImageDesc(gif, 0, 0, recipe.width, recipe.height, recipe.interlaced,
+                           recipe.localColourTable ? map : nullptr),
           gif, "frame");
     std::vector<int> rows;
-    if (spec.interlaced) {
+    if (recipe.interlaced) {
       for (int start : {0, 4, 2, 1})
-        for (int y = start; y < spec.height; y += (start == 0 || start == 4 ? 8 : start * 2))
+        for (int y = start; y < recipe.height; y += (start == 0 || start == 4 ? 8 : start * 2))
           rows.push_back(y);
     } else {
-      for (int y = 0; y < spec.height; ++y) rows.push_back(y);
+      for (int y = 0; y < recipe.height; ++y) rows.push_back(y);
     }
     for (int y : rows) {
-      std::vector<GifPixelType> line(spec.pixels.begin() + y * spec.width,
-                                     spec.pixels.begin() + (y + 1) * spec.width);
-      Check(EGifPutLine(gif, line.data(), spec.width), gif, "line");
+      std::vector<GifPixelType> line(recipe.pixels.begin() + y * recipe.width,
+                                     recipe.pixels.begin() + (y + 1) * recipe.width);
+      Check(EGifPutLine(gif, line.data(), recipe.width), gif, "line");
     }
   }
   GifFreeMapObject(map);
@@ -63,14 +63,14 @@ QByteArray WriteGif(const GifSpec& spec) {
   return bytes;
 }
 
-GifSpec SmallSpec() {
-  GifSpec spec;
-  spec.palette = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
-  spec.transparentIndex = 0;
-  for (int y = 0; y < spec.height; ++y)
-    for (int x = 0; x < spec.width; ++x) {
-      const bool border = x == 0 || y == 0 || x == spec.width - 1 || y == spec.height - 1;
-      spec.pixels.push_back(border ? 0 : uint8_t(1 + (x + y) % 3));
+GifRecipe SmallRecipe() {
+  GifRecipe recipe;
+  recipe.palette = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  recipe.transparentIndex = 0;
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x) {
+      const bool border = x == 0 || y == 0 || x == recipe.width - 1 || y == recipe.height - 1;
+      recipe.pixels.push_back(border ? 0 : uint8_t(1 + (x + y) % 3));
     }
-  return spec;
+  return recipe;
 }

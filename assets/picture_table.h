@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <string_view>
+
+// The rows of assets/pictures.def as data, for the window, the drawing tool
+// and the tests. Plain C++: the drawing tool uses it without the program.
+namespace kramelit {
+
+// What a click on a picture does.
+struct KeyAction {
+  enum Kind { kNothing, kDigit, kComma, kDelete, kCheck, kStopwatch, kInternet };
+  Kind kind = kNothing;
+  int digit = 0;  // the digit typed, for kDigit
+
+  friend constexpr bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+// The words of the table's action column.
+namespace key_action {
+inline constexpr KeyAction NoAction{KeyAction::kNothing};
+constexpr KeyAction Digit(int digit) { return {KeyAction::kDigit, digit}; }
+inline constexpr KeyAction Comma{KeyAction::kComma};
+inline constexpr KeyAction Delete{KeyAction::kDelete};
+inline constexpr KeyAction Check{KeyAction::kCheck};
+inline constexpr KeyAction Stopwatch{KeyAction::kStopwatch};
+inline constexpr KeyAction Internet{KeyAction::kInternet};
+}  // namespace key_action
+
+struct Picture {
+  std::string_view component;       // the window's field, "Image4"
+  std::string_view file;            // "key_6": assets/key_6.gif and assets/key_6@2x.gif
+  int left = 0;                     // the top-left corner in the window
+  int top = 0;
+  KeyAction action;
+  std::string_view accessibleName;  // UTF-8
+};
+
+inline constexpr Picture kPictures[] = {
+#define KRAMELIT_PICTURE_ROW(component_, file_, left_, top_, action_, accessibleName_) \
+  {.component = #component_,                                                          \
+   .file = #file_,                                                                    \
+   .left = left_,                                                                     \
+   .top = top_,                                                                       \
+   .action = key_action::action_,                                                     \
+   .accessibleName = accessibleName_},
+#define KRAMELIT_BOARD KRAMELIT_PICTURE_ROW
+#define KRAMELIT_KEY KRAMELIT_PICTURE_ROW
+#include "assets/pictures.def"
+#undef KRAMELIT_KEY
+#undef KRAMELIT_BOARD
+#undef KRAMELIT_PICTURE_ROW
+};
+
+// The row of a component, found while compiling: a name that is not in the
+// table does not compile.
+consteval const Picture& PictureOf(std::string_view component) {
+  for (const Picture& picture : kPictures)
+    if (picture.component == component) return picture;
+  throw "no such component in assets/pictures.def";
+}
+
+}  // namespace kramelit

@@ -1,0 +1,14 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "components/Forms.h"
+
+#include <QIcon>
+
+// The program's desktop entry and icon, for the application object.
+DesktopIdentity ProgramIdentity();
+
+// The program's icon at 32 and 64 pixels, compiled in with the window.
+QIcon ProgramIcon();
