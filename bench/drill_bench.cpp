@@ -122,6 +122,24 @@ void BM_AnswerRound(benchmark::State& state) {
 }
 BENCHMARK(BM_AnswerRound);
 
+// A digit and a delete on an answer that is already this many characters
+// long: the drill changes the answer at its end, so the pair should cost the
+// same at every length (the label's own cost comes on top, in the window).
+void BM_KeyPress(benchmark::State& state) {
+  StartedDrill d(false);
+  d.board.SetCaption(Field::L_otv, std::string(static_cast<std::size_t>(state.range(0)), '7'));
+  for (auto _ : state) {
+    d.drill.Digit(5);
+    d.drill.Delete();
+    benchmark::ClobberMemory();
+  }
+  if (d.board.Caption(Field::L_otv).size() != static_cast<std::size_t>(state.range(0)))
+    state.SkipWithError("the answer did not come back to its length");
+  state.SetItemsProcessed(2 * state.iterations());
+  state.SetLabel(std::to_string(state.range(0)) + " characters");
+}
+BENCHMARK(BM_KeyPress)->Arg(1)->Arg(100)->Arg(10000)->Arg(1000000);
+
 }  // namespace
 
 BENCHMARK_MAIN();

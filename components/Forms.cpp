@@ -18,7 +18,9 @@
 
 TApplication* Application = nullptr;
 
-TForm::TForm() : QWidget(nullptr), TComponent(nullptr) {
+TForm::TForm()
+    : QWidget(nullptr), TComponent(nullptr),
+      accessibility_(std::make_unique<AccessibleLayout>(*this)) {
   InstallFormAccessibility();
   // The form paints every pixel of its client area itself.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -33,6 +35,8 @@ TForm::TForm() : QWidget(nullptr), TComponent(nullptr) {
 TForm::~TForm() {
   destroying_ = true;
   hot_ = captured_ = nullptr;
+  // The layout's groups read the controls; they go first.
+  accessibility_.reset();
   DestroyComponents();
 }
 

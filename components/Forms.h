@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class AccessibleLayout;
 class QApplication;
 class QWindow;
 
@@ -54,6 +55,9 @@ class TForm : public QWidget, public TComponent {
   // here takes the keyboard, so the form sees every key before any control
   // would, as a key preview asks.
   TKeyPressEvent OnKeyPress;
+
+  // What a screen reader meets in the window, and in which order.
+  AccessibleLayout& Accessibility() { return *accessibility_; }
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The topmost visible control whose box holds the point, or nullptr.
@@ -102,6 +106,7 @@ class TForm : public QWidget, public TComponent {
   void ComeBack();
 
   std::vector<TControl*> controls_;
+  std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
   TFormBorderStyle borderStyle_ = bsSizeable;

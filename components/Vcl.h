@@ -1,7 +1,9 @@
 #pragma once
 
 // The whole component library: the form, its controls, the timer, the GIF
-// picture, the application object and what meets the desktop.
+// picture, the application object, how a form reads to a screen reader and
+// what meets the desktop.
+#include "components/Accessibility.h"
 #include "components/Buttons.h"
 #include "components/Classes.h"
 #include "components/Controls.h"

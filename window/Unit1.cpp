@@ -1,6 +1,7 @@
 #include "window/Unit1.h"
 
 #include "assets/resources.h"
+#include "window/Accessible.h"
 
 #include <QUrl>
 
@@ -28,11 +29,13 @@ class TForm1::FormBoard final : public drill::Board {
   void SetCaption(drill::Field f, std::string_view utf8) override {
     Label(f)->SetCaption(FromUtf8(utf8));
   }
-  // The keypad's calls. A key press is meant to cost the same whatever the
-  // answer's length: appending, removing the last character and the three
-  // questions must each cost no more than the text handed in. For now they
-  // go through the label's whole caption (a copy and a remeasure per call);
-  // the label is to do them in place.
+  // The keypad's calls. A key press is to cost the same whatever the
+  // answer's length, so each of these must cost no more than the text handed
+  // in (or one character), never the caption's length. For now they go
+  // through the label's whole caption: appending and removing copy it and
+  // the label measures all of it again, and CaptionContains scans it; the
+  // label is to edit in place, measure only what changed and answer these
+  // questions without a scan.
   void AppendToCaption(drill::Field f, std::string_view utf8) override {
     TLabel* label = Label(f);
     label->SetCaption(label->Caption() + FromUtf8(utf8));
@@ -102,6 +105,7 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
+  ArrangeForScreenReaders(*this);
 }
 
 TForm1::~TForm1() = default;

@@ -344,7 +344,8 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
     EXPECT_EQ(it->second->role(), QAccessible::Button) << name;
   }
   EXPECT_NE(texts.find(QStringLiteral("Сложение дробей")), texts.end());
-  EXPECT_NE(texts.find(form_->L_pr1->Caption()), texts.end());
+  EXPECT_NE(texts.find(form_->L_pr1->Caption() + " плюс " + form_->L_pr2->Caption() + " равно"),
+            texts.end());
 
   // A screen reader's press on "цифра 7" types a 7.
   QAccessibleInterface* seven = byName.at(QStringLiteral("цифра 7"));
