@@ -3,7 +3,6 @@
 #include "assets/resources.h"
 #include "window/Accessible.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <iterator>
@@ -297,8 +296,9 @@ void TForm1::Image16Click(TObject*) { drill_->Check(); }
 void TForm1::Image17Click(TObject*) { stopwatch_->StartStop(); }
 
 // The page opens in the user's browser through the desktop's URL handler;
-// whether one is there or not, the drill goes on as it was.
-void TForm1::Image18Click(TObject*) { (void)QDesktopServices::openUrl(HomePage()); }
+// whether one is there or not, the drill goes on as it was, and nothing is
+// said.
+void TForm1::Image18Click(TObject*) { OpenUrlQuietly(HomePage()); }
 
 void TForm1::Timer1Timer(TObject*) { stopwatch_->Tick(); }
 
