@@ -3,6 +3,8 @@
 #include "components/Controls.h"
 #include "components/Graphics.h"
 
+#include <QPalette>
+
 // A push button whose face the application's style draws: normal, hot
 // under the mouse, pressed while held. It clicks when the left button is
 // released over it after being pressed over it.
@@ -31,9 +33,15 @@ class TSpeedButton : public TControl {
 
  private:
   void SetPointerInside(bool inside);
+  // The form's palette with the caption's colour. The style caches faces
+  // under the palette's key, so the palette is made again only when either
+  // changes: a new one per paint would add a face to the cache per paint.
+  const QPalette& FacePalette() const;
 
   QString caption_;
   TFont font_;
   bool mouseInControl_ = false;
   bool pointerInside_ = false;
+  mutable QPalette facePalette_;
+  mutable qint64 formPaletteKey_ = 0;
 };

@@ -46,6 +46,14 @@ void TControl::SetAccessibleName(const QString& name) {
   NotifyAccessibleNameChanged();
 }
 
+void TControl::SetAccessibleDescription(const QString& description) {
+  if (description == accessibleDescription_) return;
+  accessibleDescription_ = description;
+  if (!accessibleId_ || !QAccessible::isActive()) return;
+  QAccessibleEvent event(AccessibleInterface(), QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
 void TControl::Invalidate() {
   if (visible_) form_->InvalidateRect(box_);
 }
@@ -69,6 +77,10 @@ void TControl::Click() {
 QAccessible::Role TControl::AccessibleRole() const { return QAccessible::NoRole; }
 
 void TControl::NotifyAccessibleNameChanged() {
+  if (accessibleGroup_) {
+    accessibleGroup_->PartChanged();
+    return;
+  }
   if (!accessibleId_ || !QAccessible::isActive()) return;
   QAccessibleEvent event(AccessibleInterface(), QAccessible::NameChanged);
   QAccessible::updateAccessibility(&event);

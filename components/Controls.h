@@ -9,8 +9,10 @@
 
 class QPainter;
 class TForm;
+class AccessibleLayout;
 class ControlAccessible;
 class FormAccessible;
+class GroupAccessible;
 
 enum TCursor { crDefault, crHandPoint };
 
@@ -41,6 +43,9 @@ class TControl : public TComponent {
   // What a screen reader says for the control; empty means its caption.
   QString AccessibleName() const { return accessibleName_; }
   void SetAccessibleName(const QString& name);
+  // What the control does, which a screen reader says after its name.
+  QString AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const QString& description);
 
   TNotifyEvent OnClick;
   // Runs OnClick, as a click with the mouse does.
@@ -52,6 +57,7 @@ class TControl : public TComponent {
 
  protected:
   friend class TForm;
+  friend class AccessibleLayout;
   friend class ControlAccessible;
   friend class FormAccessible;
 
@@ -71,6 +77,8 @@ class TControl : public TComponent {
   virtual QAccessible::Role AccessibleRole() const;
   virtual QString AccessibleText() const { return accessibleName_; }
   virtual bool HasPressAction() const { return false; }
+  // Tells a screen reader, or the group that reads this control as part of
+  // one object, that the name has changed.
   void NotifyAccessibleNameChanged();
 
   bool MouseIsDown() const { return clicking_; }
@@ -83,6 +91,8 @@ class TControl : public TComponent {
   bool visible_ = true;
   TCursor cursor_ = crDefault;
   QString accessibleName_;
+  QString accessibleDescription_;
+  GroupAccessible* accessibleGroup_ = nullptr;
   bool clicking_ = false;
   QAccessible::Id accessibleId_ = 0;
 };

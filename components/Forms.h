@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
@@ -13,7 +14,9 @@
 #include <memory>
 #include <vector>
 
+class AccessibleLayout;
 class QApplication;
+class QWindow;
 
 enum TFormBorderStyle { bsSizeable, bsDialog };
 
@@ -26,7 +29,9 @@ class TForm : public QWidget, public TComponent {
 
   QString Caption() const { return windowTitle(); }
   void SetCaption(const QString& caption) { setWindowTitle(caption); }
-  // bsDialog: a fixed size and a title bar with the close button only.
+  // bsDialog: a fixed size and a title bar with the close button only. A
+  // window manager or compositor that minimises, maximises or fills the
+  // screen with it anyway is undone at once.
   void SetBorderStyle(TFormBorderStyle style);
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
@@ -50,6 +55,9 @@ class TForm : public QWidget, public TComponent {
   // here takes the keyboard, so the form sees every key before any control
   // would, as a key preview asks.
   TKeyPressEvent OnKeyPress;
+
+  // What a screen reader meets in the window, and in which order.
+  AccessibleLayout& Accessibility() { return *accessibility_; }
 
   const std::vector<TControl*>& Controls() const { return controls_; }
   // The topmost visible control whose box holds the point, or nullptr.
@@ -78,6 +86,8 @@ class TForm : public QWidget, public TComponent {
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   friend class TControl;
@@ -89,11 +99,19 @@ class TForm : public QWidget, public TComponent {
   void TrackMouse(QPoint pos);
   void SetHot(TControl* control);
   void FireCreate();
+  void WatchNativeWindow();
+  void NativeStateChanged(Qt::WindowState state);
+  void LockSize(bool locked);
+  void RefuseWindowState();
+  void ComeBack();
 
   std::vector<TControl*> controls_;
+  std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  QSize fixedSize_;
+  QPointer<QWindow> watchedWindow_;
   QColor color_{240, 240, 240};
   TFont font_;
   bool formVisible_ = false;
@@ -142,8 +160,10 @@ class TApplication {
   void FormClosed(TForm* form);
 
   int qtArgc_ = 1;
-  char* qtArgv_[2] = {nullptr, nullptr};
+  char* qtArgv_[4] = {nullptr, nullptr, nullptr, nullptr};
   QByteArray programName_;
+  QByteArray platformOption_{"-platform"};
+  QByteArray platform_;
   std::unique_ptr<QApplication> ownApp_;
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;

@@ -4,6 +4,36 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Characters that no font here kerns or joins with a neighbour, so that a
+// caption's width is the sum of theirs.
+bool StandsAlone(QChar c) {
+  return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u' ';
+}
+
+// The advance of text in 1/64 pixel. Qt sums a line in 32 bits of 1/64
+// pixel, which a caption of a few million characters overflows, so a long
+// one is measured in pieces.
+qint64 Advance(const QFontMetricsF& metrics, QStringView text) {
+  constexpr qsizetype kPiece = 4096;
+  qint64 sum = 0;
+  for (qsizetype at = 0; at < text.size();) {
+    qsizetype n = std::min(kPiece, text.size() - at);
+    // A surrogate pair stays whole.
+    if (at + n < text.size() && text[at + n - 1].isHighSurrogate()) ++n;
+    sum += qRound64(metrics.horizontalAdvance(text.mid(at, n).toString()) * 64);
+    at += n;
+  }
+  return sum;
+}
+
+}  // namespace
 
 TLabel::TLabel(TForm* owner) : TControl(owner), font_(owner->Font()) {
   font_.OnChange = [this] { FontChanged(); };
@@ -12,6 +42,32 @@ TLabel::TLabel(TForm* owner) : TControl(owner), font_(owner->Font()) {
 void TLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  CaptionChanged(Advance(QFontMetricsF(font_.ToQFont()), caption_));
+}
+
+void TLabel::AppendCaption(const QString& tail) {
+  if (tail.isEmpty()) return;
+  const bool wasEmpty = caption_.isEmpty();
+  const bool alone = !wasEmpty && StandsAlone(caption_.back()) &&
+                     std::all_of(tail.begin(), tail.end(), StandsAlone);
+  caption_ += tail;
+  const QFontMetricsF metrics(font_.ToQFont());
+  CaptionChanged(alone ? advance_ + Advance(metrics, tail) : Advance(metrics, caption_));
+}
+
+void TLabel::RemoveLastCharacter() {
+  if (caption_.isEmpty()) return;
+  const qsizetype n = caption_.size();
+  const qsizetype cut = n >= 2 && caption_[n - 1].isLowSurrogate() && caption_[n - 2].isHighSurrogate() ? 2 : 1;
+  const QString last = caption_.right(cut);
+  caption_.chop(cut);
+  const QFontMetricsF metrics(font_.ToQFont());
+  const bool alone = !caption_.isEmpty() && StandsAlone(caption_.back()) && StandsAlone(last[0]);
+  CaptionChanged(alone ? advance_ - Advance(metrics, last) : Advance(metrics, caption_));
+}
+
+void TLabel::CaptionChanged(qint64 advance) {
+  advance_ = advance;
   AdjustBounds();
   Invalidate();
   NotifyAccessibleNameChanged();
@@ -48,15 +104,36 @@ QString TLabel::AccessibleText() const {
 }
 
 void TLabel::FontChanged() {
+  advance_ = Advance(QFontMetricsF(font_.ToQFont()), caption_);
   AdjustBounds();
   Invalidate();
+}
+
+int TLabel::TextWidth() const {
+  // Rounded as Qt rounds its own sum; no box is wider than Qt lets a
+  // widget be, however long the caption.
+  return int(std::min<qint64>((advance_ + 32) >> 6, QWIDGETSIZE_MAX));
 }
 
 void TLabel::AdjustBounds() {
   if (!autoSize_) return;
   const QFontMetrics metrics(font_.ToQFont());
-  const QString measured = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
-  SetBounds(Left(), Top(), metrics.horizontalAdvance(measured), metrics.height());
+  const int width = caption_.isEmpty() ? metrics.horizontalAdvance(u' ') : TextWidth();
+  SetBounds(Left(), Top(), width, metrics.height());
+}
+
+QString TLabel::VisibleCaption(const QFontMetrics& metrics, int x) const {
+  constexpr qsizetype kShort = 256;
+  const int room = Form()->width() - x;
+  if (room <= 0) return QString();
+  if (caption_.size() <= kShort || x < 0) return caption_;
+  // A prefix that reaches past the form's edge draws the same pixels as the
+  // whole caption: whatever a cut changes lies beyond the edge. (Qt lays
+  // out the whole string even to measure a part of it, hence the copies.)
+  QString prefix = caption_.left(kShort);
+  while (prefix.size() < caption_.size() && metrics.horizontalAdvance(prefix) <= room)
+    prefix = caption_.left(prefix.size() * 2);
+  return prefix;
 }
 
 void TLabel::Paint(QPainter& p) {
@@ -65,13 +142,15 @@ void TLabel::Paint(QPainter& p) {
   if (caption_.isEmpty()) return;
   const QFont font = font_.ToQFont();
   const QFontMetrics metrics(font);
-  const int textWidth = metrics.horizontalAdvance(caption_);
+  const int textWidth = TextWidth();
   int x = box.left();
   if (alignment_ == taCenter)
     x += (box.width() - textWidth) / 2;
   else if (alignment_ == taRightJustify)
     x += box.width() - textWidth;
+  const QString visible = VisibleCaption(metrics, x);
+  if (visible.isEmpty()) return;
   p.setFont(font);
   p.setPen(font_.Color());
-  p.drawText(QPoint(x, box.top() + metrics.ascent()), caption_);
+  p.drawText(QPoint(x, box.top() + metrics.ascent()), visible);
 }

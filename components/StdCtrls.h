@@ -13,6 +13,13 @@ class TLabel : public TControl {
   QString Caption() const { return caption_; }
   // An auto-sized label takes its new size before this returns.
   void SetCaption(const QString& caption);
+  // The same as setting the caption with text added at its end, or its last
+  // character (a surrogate pair counts as one) taken off, but at a cost that
+  // does not grow with the caption where the characters at the join are
+  // digits, commas, points or blanks: kerning is off, so the width then
+  // moves by their advance alone.
+  void AppendCaption(const QString& tail);
+  void RemoveLastCharacter();
   TFont& Font() { return font_; }
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment alignment);
@@ -35,9 +42,18 @@ class TLabel : public TControl {
 
  private:
   void FontChanged();
+  // The caption changed (and measures `advance` in 1/64 pixel): the box
+  // follows it, and the form repaints.
+  void CaptionChanged(qint64 advance);
   void AdjustBounds();
+  int TextWidth() const;
+  // What of the caption can show from x to the form's right edge.
+  QString VisibleCaption(const QFontMetrics& metrics, int x) const;
 
   QString caption_;
+  // The caption's advance in 1/64 pixel, as Qt sums it, without the limit
+  // of Qt's own sum (32 bits of 1/64 pixel: about two million digits).
+  qint64 advance_ = 0;
   TFont font_;
   TAlignment alignment_ = taLeftJustify;
   bool autoSize_ = true;

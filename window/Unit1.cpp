@@ -1,8 +1,8 @@
 #include "window/Unit1.h"
 
 #include "assets/resources.h"
+#include "window/Accessible.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <iterator>
@@ -29,27 +29,15 @@ class TForm1::FormBoard final : public drill::Board {
   void SetCaption(drill::Field f, std::string_view utf8) override {
     Label(f)->SetCaption(FromUtf8(utf8));
   }
-  // The keypad's calls. A key press is meant to cost the same whatever the
-  // answer's length: appending, removing the last character and the three
-  // questions must each cost no more than the text handed in. For now they
-  // go through the label's whole caption (a copy and a remeasure per call);
-  // the label is to do them in place.
+  // The keypad's calls, at a cost that does not grow with the answer: the
+  // label edits its caption in place and moves its width by the advance of
+  // the characters; captions of different lengths differ at once. Only the
+  // comma key's question scans the caption, at memory speed.
   void AppendToCaption(drill::Field f, std::string_view utf8) override {
-    TLabel* label = Label(f);
-    label->SetCaption(label->Caption() + FromUtf8(utf8));
+    Label(f)->AppendCaption(FromUtf8(utf8));
   }
-  void RemoveLastCharacter(drill::Field f) override {
-    TLabel* label = Label(f);
-    QString caption = label->Caption();
-    if (caption.isEmpty()) return;
-    // A character outside the first 65536 is two UTF-16 units; both go.
-    const qsizetype n = caption.size();
-    const bool pair = n >= 2 && caption[n - 1].isLowSurrogate() && caption[n - 2].isHighSurrogate();
-    caption.chop(pair ? 2 : 1);
-    label->SetCaption(caption);
-  }
+  void RemoveLastCharacter(drill::Field f) override { Label(f)->RemoveLastCharacter(); }
   bool CaptionIs(drill::Field f, std::string_view utf8) const override {
-    // Captions of different lengths differ at once.
     return Label(f)->Caption() == FromUtf8(utf8);
   }
   bool CaptionContains(drill::Field f, char ascii) const override {
@@ -103,6 +91,7 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
+  ArrangeForScreenReaders(*this);
 }
 
 TForm1::~TForm1() = default;
@@ -307,8 +296,9 @@ void TForm1::Image16Click(TObject*) { drill_->Check(); }
 void TForm1::Image17Click(TObject*) { stopwatch_->StartStop(); }
 
 // The page opens in the user's browser through the desktop's URL handler;
-// whether one is there or not, the drill goes on as it was.
-void TForm1::Image18Click(TObject*) { (void)QDesktopServices::openUrl(HomePage()); }
+// whether one is there or not, the drill goes on as it was, and nothing is
+// said.
+void TForm1::Image18Click(TObject*) { OpenUrlQuietly(HomePage()); }
 
 void TForm1::Timer1Timer(TObject*) { stopwatch_->Tick(); }
 

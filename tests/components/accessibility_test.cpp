@@ -122,4 +122,123 @@ TEST(Accessibility, DeletedControlTakesItsInterfaceAlong) {
   EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
+
+// A small sum in three labels with its word and a key, laid out for reading
+// in an order other than creation's.
+class LayoutTest : public ::testing::Test {
+ protected:
+  LayoutTest() {
+    form_.SetClientSize(300, 200);
+    key_ = new TImage(&form_);
+    key_->SetBounds(10, 150, 50, 40);
+    key_->SetAccessibleName("цифра 2");
+    key_->OnClick = [](TObject*) {};
+    first_ = MakeLabel(10, "2");
+    sign_ = MakeLabel(40, "+");
+    second_ = MakeLabel(70, "3");
+    word_ = MakeLabel(10, "ответ");
+    word_->SetTop(100);
+    clock_ = MakeLabel(200, "0");
+    AccessibleLayout& layout = form_.Accessibility();
+    layout.AddGroup({first_, sign_, second_}, [this] {
+      return first_->Caption() + " и " + second_->Caption();
+    });
+    layout.Add(key_);
+    layout.AddGroup({clock_}, [this] { return "часы " + clock_->Caption(); },
+                    NameUpdates::kAfterRead);
+    key_->SetAccessibleDescription("добавить цифру 2 к ответу");
+  }
+
+  TLabel* MakeLabel(int left, const char* caption) {
+    auto* label = new TLabel(&form_);
+    label->SetBounds(left, 10, 0, 0);
+    label->SetCaption(caption);
+    return label;
+  }
+
+  QAccessibleInterface* Window() { return QAccessible::queryAccessibleInterface(&form_); }
+  QAccessibleInterface* Sum() { return Window()->child(0); }
+  QAccessibleInterface* Clock() { return Window()->child(2); }
+
+  TForm form_;
+  TImage* key_;
+  TLabel *first_, *sign_, *second_, *word_, *clock_;
+};
+
+TEST_F(LayoutTest, ReadsInTheLayoutsOrderAndLeavesTheRestOut) {
+  QAccessibleInterface* window = Window();
+  ASSERT_EQ(window->childCount(), 3) << "the word is left out";
+  const QString names[] = {"2 и 3", "цифра 2", "часы 0"};
+  for (int i = 0; i < 3; ++i) {
+    QAccessibleInterface* child = window->child(i);
+    ASSERT_NE(child, nullptr) << i;
+    EXPECT_EQ(child->text(QAccessible::Name), names[i]) << i;
+    EXPECT_EQ(child->parent(), window) << i;
+    EXPECT_EQ(window->indexOfChild(child), i) << i;
+  }
+  EXPECT_EQ(Sum()->role(), QAccessible::StaticText);
+  EXPECT_EQ(window->child(1)->text(QAccessible::Description),
+            QStringLiteral("добавить цифру 2 к ответу"));
+  EXPECT_EQ(Sum()->actionInterface(), nullptr);
+  EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(&form_)), -1);
+}
+
+TEST_F(LayoutTest, GroupSpansItsPartsAndIsFoundThroughThem) {
+  QAccessibleInterface* window = Window();
+  const QRect parts = first_->BoundsRect() | sign_->BoundsRect() | second_->BoundsRect();
+  EXPECT_EQ(Sum()->rect(), QRect(form_.mapToGlobal(parts.topLeft()), parts.size()));
+  const QPoint onSign = form_.mapToGlobal(sign_->BoundsRect().center());
+  EXPECT_EQ(window->childAt(onSign.x(), onSign.y()), Sum());
+  const QPoint onWord = form_.mapToGlobal(word_->BoundsRect().center());
+  EXPECT_EQ(window->childAt(onWord.x(), onWord.y()), nullptr) << "nothing read lies there";
+
+  form_.show();
+  EXPECT_FALSE(Sum()->state().invisible);
+  for (TLabel* part : {first_, sign_}) part->SetVisible(false);
+  EXPECT_FALSE(Sum()->state().invisible) << "one part still shows";
+  second_->SetVisible(false);
+  EXPECT_TRUE(Sum()->state().invisible);
+}
+
+TEST_F(LayoutTest, GroupNameFollowsItsParts) {
+  QAccessibleInterface* sum = Sum();
+  first_->SetCaption("4");
+  second_->SetCaption("1");
+  EXPECT_EQ(sum->text(QAccessible::Name), QStringLiteral("4 и 1"));
+  clock_->SetCaption("7");
+  EXPECT_EQ(Clock()->text(QAccessible::Name), QStringLiteral("часы 7"));
+}
+
+// The events themselves reach a screen reader only through a live bridge;
+// tests/a11y listens to them on a real AT-SPI bus.
+TEST_F(LayoutTest, AnnouncementIsANotificationAfterTheLastObject) {
+  form_.Accessibility().Announce("не слышно");
+  EXPECT_EQ(Window()->childCount(), 3) << "a hidden window says nothing";
+
+  form_.show();
+  form_.Accessibility().Announce("ошибка");
+  ASSERT_EQ(Window()->childCount(), 4);
+  QAccessibleInterface* voice = Window()->child(3);
+  EXPECT_EQ(voice->role(), QAccessible::Notification);
+  EXPECT_EQ(voice->text(QAccessible::Name), QStringLiteral("ошибка"));
+  EXPECT_FALSE(voice->state().invisible);
+  EXPECT_EQ(voice->parent(), Window());
+  EXPECT_EQ(Window()->indexOfChild(voice), 3);
+  form_.Accessibility().Announce("верно");
+  EXPECT_EQ(Window()->child(3), voice) << "one voice for every announcement";
+  EXPECT_EQ(voice->text(QAccessible::Name), QStringLiteral("верно"));
+  form_.hide();
+  EXPECT_TRUE(voice->state().invisible);
+}
+
+TEST(Accessibility, FormGoesWithItsGroups) {
+  auto form = std::make_unique<TForm>();
+  auto* label = new TLabel(form.get());
+  form->Accessibility().AddGroup({label}, [] { return QStringLiteral("x"); });
+  QAccessibleInterface* group = QAccessible::queryAccessibleInterface(form.get())->child(0);
+  const QAccessible::Id id = QAccessible::uniqueId(group);
+  form.reset();
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+}
+
 }  // namespace

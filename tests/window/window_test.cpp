@@ -98,6 +98,7 @@ TEST_F(WindowTest, ComponentsAreCreatedInLayoutOrder) {
 TEST_F(WindowTest, StartUpFrameShowsSeeThroughCornersAndTheDot) {
   const QImage frame = Render();
   ASSERT_EQ(frame.size(), QSize(672, 739));
+  EXPECT_EQ(form_->Image1->BoundsRect(), QRect(20, 20, 445, 699));
   // The board's outer corners show the window's colour.
   for (QPoint p : {QPoint(20, 20), QPoint(464, 20), QPoint(20, 718), QPoint(464, 718)})
     EXPECT_EQ(frame.pixel(p), kWindowGreen) << p.x() << "," << p.y();
@@ -344,7 +345,8 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
     EXPECT_EQ(it->second->role(), QAccessible::Button) << name;
   }
   EXPECT_NE(texts.find(QStringLiteral("Сложение дробей")), texts.end());
-  EXPECT_NE(texts.find(form_->L_pr1->Caption()), texts.end());
+  EXPECT_NE(texts.find(form_->L_pr1->Caption() + " плюс " + form_->L_pr2->Caption() + " равно"),
+            texts.end());
 
   // A screen reader's press on "цифра 7" types a 7.
   QAccessibleInterface* seven = byName.at(QStringLiteral("цифра 7"));

@@ -7,7 +7,6 @@
 
 #include <QPainter>
 
-
 namespace artwork {
 namespace {
 

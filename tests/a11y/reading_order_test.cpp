@@ -1,0 +1,230 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What a screen reader meets in the window, in order, after each kind of
+// change a pupil makes: the keys are pressed through their accessible press
+// action, as a screen reader presses them.
+
+#include "window/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Plays the draws again and again, so that the examples are known: 37,45 +
+// 12,5, then 8,3 + 1,7, then the first again.
+class ScriptedRandom final : public drill::Random {
+ public:
+  void Randomize() override {}
+  int Below(int n) override {
+    const int draw = kDraws[next_++ % std::size(kDraws)];
+    return draw < n ? draw : n - 1;
+  }
+
+ private:
+  static constexpr int kDraws[] = {37, 45, 12, 5, 8, 3, 1, 7};
+  size_t next_ = 0;
+};
+
+class ReadingOrderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>(std::make_unique<ScriptedRandom>());
+    form_->AfterConstruction();
+  }
+
+  QAccessibleInterface* Window() { return QAccessible::queryAccessibleInterface(form_.get()); }
+
+  std::vector<QString> Names() {
+    std::vector<QString> names;
+    for (int i = 0; i < Window()->childCount(); ++i)
+      names.push_back(Window()->child(i)->text(QAccessible::Name));
+    return names;
+  }
+
+  QAccessibleInterface* Find(const QString& name) {
+    for (int i = 0; i < Window()->childCount(); ++i)
+      if (Window()->child(i)->text(QAccessible::Name) == name) return Window()->child(i);
+    return nullptr;
+  }
+
+  void Press(const char* name) {
+    QAccessibleInterface* key = Find(QString::fromUtf8(name));
+    ASSERT_NE(key, nullptr) << name;
+    ASSERT_NE(key->actionInterface(), nullptr) << name;
+    key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+// The objects whose names change, in the places they are read at; the keys
+// and buttons between them never change.
+struct Reading {
+  const char* topic;
+  const char* example;
+  const char* answer;
+  const char* verdict;
+  const char* stopwatch;
+  const char* tasks;
+  const char* errors;
+};
+
+std::vector<QString> Expected(const Reading& r) {
+  std::vector<QString> names;
+  auto add = [&names](std::initializer_list<const char*> list) {
+    for (const char* name : list) names.push_back(QString::fromUtf8(name));
+  };
+  add({r.topic, r.example, r.answer, r.verdict});
+  add({"цифра 5", "цифра 6", "цифра 7", "цифра 8", "цифра 9", "цифра 0", "цифра 1", "цифра 2",
+       "цифра 3", "цифра 4", "запятая", "стереть", "проверить"});
+  add({r.stopwatch, "секундомер", "интернет", r.tasks, r.errors});
+  add({"сброс", "сложение", "вычитание", "задание", "выход"});
+  return names;
+}
+
+TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Reading reading;
+    // What the window said out loud, or nullptr where it said nothing new.
+    const char* announced;
+  };
+  auto press = [this](std::vector<const char*> keys) {
+    return [this, keys] {
+      for (const char* key : keys) Press(key);
+    };
+  };
+  const Step steps[] = {
+      {"start-up", [] {},
+       {"Сложение дробей", "37,45 плюс 12,5 равно", "ответ пуст", "", "секундомер 00:00",
+        "задания: 1", "ошибки: 0"},
+       nullptr},
+      {"typing 49,95", press({"цифра 4", "цифра 9", "запятая", "цифра 9", "цифра 5"}),
+       {"Сложение дробей", "37,45 плюс 12,5 равно", "ответ: 49,95", "", "секундомер 00:00",
+        "задания: 1", "ошибки: 0"},
+       nullptr},
+      {"a right answer checked", press({"проверить"}),
+       {"Сложение дробей", "37,45 плюс 12,5 равно", "ответ: 49,95", "верно",
+        "секундомер 00:00", "задания: 1", "ошибки: 0"},
+       "верно"},
+      {"deleting a character", press({"стереть"}),
+       {"Сложение дробей", "37,45 плюс 12,5 равно", "ответ: 49,9", "", "секундомер 00:00",
+        "задания: 1", "ошибки: 0"},
+       nullptr},
+      {"a wrong answer checked", press({"проверить"}),
+       {"Сложение дробей", "37,45 плюс 12,5 равно", "ответ: 49,9", "ошибка",
+        "секундомер 00:00", "задания: 1", "ошибки: 1"},
+       "ошибка"},
+      {"the same wrong answer again", press({"проверить"}),
+       {"Сложение дробей", "37,45 плюс 12,5 равно", "ответ: 49,9", "ошибка",
+        "секундомер 00:00", "задания: 1", "ошибки: 2"},
+       "ошибка"},
+      {"a new task", press({"задание"}),
+       {"Сложение дробей", "8,3 плюс 1,7 равно", "ответ пуст", "", "секундомер 00:00",
+        "задания: 2", "ошибки: 2"},
+       "8,3 плюс 1,7 равно"},
+      {"subtraction", press({"вычитание"}),
+       {"Вычитание дробей", "37,45 минус 12,5 равно", "ответ пуст", "", "секундомер 00:00",
+        "задания: 3", "ошибки: 2"},
+       "Вычитание дробей: 37,45 минус 12,5 равно"},
+      {"reset", press({"сброс"}),
+       {"Вычитание дробей", "8,3 минус 1,7 равно", "ответ пуст", "", "секундомер 00:00",
+        "задания: 1", "ошибки: 0"},
+       "8,3 минус 1,7 равно"},
+      {"the stopwatch after 75 seconds",
+       [this] {
+         Press("секундомер");
+         for (int i = 0; i < 75; ++i) form_->Timer1Timer(nullptr);
+       },
+       {"Вычитание дробей", "8,3 минус 1,7 равно", "ответ пуст", "", "секундомер 01:15",
+        "задания: 1", "ошибки: 0"},
+       nullptr},
+      {"the stopwatch stopped, then addition",
+       press({"секундомер", "сложение"}),
+       {"Сложение дробей", "37,45 плюс 12,5 равно", "ответ пуст", "", "секундомер 01:15",
+        "задания: 2", "ошибки: 0"},
+       "Сложение дробей: 37,45 плюс 12,5 равно"},
+  };
+
+  const int objects = int(Expected(steps[0].reading).size());
+  QString lastAnnounced;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    std::vector<QString> names = Names();
+    // The voice of the announcements comes after everything a pupil sees.
+    QString announced;
+    if (int(names.size()) == objects + 1) {
+      QAccessibleInterface* voice = Window()->child(objects);
+      EXPECT_EQ(voice->role(), QAccessible::Notification);
+      announced = names.back();
+      names.pop_back();
+    }
+    EXPECT_EQ(names, Expected(step.reading));
+    if (step.announced) {
+      EXPECT_EQ(announced, QString::fromUtf8(step.announced));
+    } else {
+      EXPECT_EQ(announced, lastAnnounced) << "nothing new said";
+    }
+    lastAnnounced = announced;
+  }
+}
+
+TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
+  ASSERT_EQ(Window()->childCount(), 27);
+  for (int i : {0, 1, 2, 3, 17, 20, 21})
+    EXPECT_EQ(Window()->child(i)->role(), QAccessible::StaticText) << i;
+  for (int i = 4; i < 27; ++i) {
+    if (i == 17 || i == 20 || i == 21) continue;
+    QAccessibleInterface* key = Window()->child(i);
+    EXPECT_EQ(key->role(), QAccessible::Button) << i;
+    EXPECT_NE(key->actionInterface(), nullptr) << i;
+    EXPECT_FALSE(key->text(QAccessible::Description).isEmpty()) << i;
+  }
+  const std::pair<const char*, const char*> descriptions[] = {
+      {"цифра 5", "добавить цифру 5 к ответу"},
+      {"цифра 0", "добавить цифру 0 к ответу"},
+      {"запятая", "добавить запятую к ответу"},
+      {"стереть", "стереть последний знак ответа"},
+      {"проверить", "проверить ответ"},
+      {"секундомер", "запустить или остановить секундомер"},
+      {"задание", "новое задание"},
+      {"выход", "выход из программы"},
+  };
+  for (const auto& [name, description] : descriptions) {
+    QAccessibleInterface* key = Find(QString::fromUtf8(name));
+    ASSERT_NE(key, nullptr) << name;
+    EXPECT_EQ(key->text(QAccessible::Description), QString::fromUtf8(description)) << name;
+  }
+  // Each digit key says its own digit.
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    QAccessibleInterface* key = Find(QStringLiteral("цифра ") + QLatin1Char(digit));
+    ASSERT_NE(key, nullptr) << digit;
+    EXPECT_EQ(key->text(QAccessible::Description),
+              QStringLiteral("добавить цифру ") + QLatin1Char(digit) + QStringLiteral(" к ответу"));
+  }
+}
+
+TEST_F(ReadingOrderTest, ThePointFindsTheObjectDrawnThere) {
+  QAccessibleInterface* window = Window();
+  auto at = [this, window](QPoint client) {
+    const QPoint screen = form_->mapToGlobal(client);
+    return window->childAt(screen.x(), screen.y());
+  };
+  EXPECT_EQ(at(form_->L_znak->BoundsRect().center()), window->child(1)) << "the sign";
+  EXPECT_EQ(at(form_->Lds->BoundsRect().center()), window->child(17)) << "a stopwatch digit";
+  EXPECT_EQ(at(QPoint(600, 45)), window->child(20)) << "the word beside the task counter";
+  EXPECT_EQ(at(QPoint(314, 644)), window->child(18)) << "the stopwatch key";
+  EXPECT_EQ(at(QPoint(100, 235)), nullptr) << "the word \"ответ\" is not read on its own";
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+# SPDX-FileCopyrightText: 2026 Крамелит developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# What the desktop tests share: a private temp dir, an Xvfb on a display it
+# picks itself, and a cleanup that ends every process the test started.
+# Source it after setting `name` (the prefix of the messages).
+
+fail() { echo "$name: FAIL: $*" >&2; exit 1; }
+
+need() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps --test)"
+  done
+}
+
+workdir=$(mktemp -d)
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+# start_xvfb WIDTHxHEIGHT: exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+  pids+=($!)
+  local _
+  for _ in $(seq 100); do [[ -s "$workdir/display" ]] && break; sleep 0.1; done
+  [[ -s "$workdir/display" ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+  export DISPLAY=":$(cat "$workdir/display")"
+}
+
+# find_window: the X window titled Крамелит, waiting up to ten seconds.
+find_window() {
+  local _ w
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --name '^Крамелит$' 2>/dev/null | head -n 1)
+    [[ -n "$w" ]] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_exit PID: its exit status, or fails after five seconds.
+wait_exit() {
+  local _
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && fail "the program did not end"
+  wait "$1"
+}

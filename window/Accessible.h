@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+class TForm1;
+
+// Makes the window read to a screen reader as a sighted pupil reads it: the
+// topic, the example, the answer and the verdict, the keypad, the stopwatch
+// and its keys, then the counters and buttons on the right. Says what every
+// key and button does, and announces the verdict and each new example.
+void ArrangeForScreenReaders(TForm1& form);
