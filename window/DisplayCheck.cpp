@@ -28,8 +28,9 @@ std::string Env(const char* name) {
 // The platforms Qt may try: QT_QPA_PLATFORM, else its own choice, which is
 // X or Wayland by the session's type and the build's default. A name may
 // carry options after a colon ("xcb:..."); a list separates names with
-// semicolons and Qt takes the first that starts. The application hands Qt
-// no command line, so "-platform" plays no part.
+// semicolons and Qt takes the first that starts. With no QT_QPA_PLATFORM
+// and a DISPLAY, the application hands Qt "-platform xcb;wayland", the
+// list tried here.
 std::vector<std::string> Platforms() {
   std::string spec = Env("QT_QPA_PLATFORM");
   // Whichever of the two Qt prefers, one answering may be enough.

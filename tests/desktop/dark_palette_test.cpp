@@ -74,6 +74,9 @@ TEST(DarkTheme, ButtonsAndLabelsKeepTheLayoutsColours) {
   TForm1 form;
   form.AfterConstruction();
   const QImage dark = form.Render();
+  // For a look at it: KRAMELIT_SHOT_DIR=dir desktop_tests
+  if (const QString dir = qEnvironmentVariable("KRAMELIT_SHOT_DIR"); !dir.isEmpty())
+    dark.save(dir + QStringLiteral("/dark-theme.png"));
   // A theme that changes while the program runs does not reach it either.
   QApplication::setPalette(QPalette(QColor(20, 40, 60)));
   const QImage changed = form.Render();
