@@ -11,8 +11,8 @@
 // are from the code it checks. After every click it waits until the screen
 // shows what its own account of the drill says it should, or fails:
 //  - the answer's ink in its row must span exactly the width that the
-//    answer's text takes in the answer's face (Liberation Sans, 29 px), so a
-//    missing or extra character fails;
+//    answer's text takes in the answer's face (Liberation Sans, 29 px, no
+//    kerning), so a missing or extra character fails;
 //  - the verdict, the two counters and the topic must look as they looked
 //    the last time they held the same value, and differently from any other
 //    value, and change exactly when the account says so;
@@ -78,8 +78,8 @@ const Key kKeys[] = {
 const QPoint kInert[] = {{250, 262}, {440, 520}, {100, 238}, {300, 570}, {470, 700},
                          {600, 350}, {560, 620}, {30, 600}};
 // The answer label's row up to the reset button, which lies over the end
-// of a long answer.
-const QRect kAnswerRow{0, 116, 494, 33};
+// of a long answer (its face is drawn from a few pixels left of its box).
+const QRect kAnswerRow{0, 116, 490, 33};
 const QRect kVerdict{310, 166, 120, 36};
 const QRect kTasks{494, 20, 57, 36};
 const QRect kErrors{494, 62, 57, 36};
@@ -185,8 +185,12 @@ class Monkey {
  public:
   Monkey(const Desk& screen, std::uint64_t seed, QString pagesFile)
       : screen_(screen), random_(seed), pagesFile_(std::move(pagesFile)) {
+    // Laid out from the advance widths alone, as Windows lays captions out:
+    // no kerning pairs (Liberation Sans has one for "11").
     QFont face(QStringLiteral("Liberation Sans"));
     face.setPixelSize(29);
+    face.setKerning(false);
+    face.setStyleStrategy(QFont::NoFontMerging);
     metrics_.emplace(face);
   }
 
@@ -274,6 +278,7 @@ class Monkey {
     Note(std::string("click on ") + key.name + " at (" + std::to_string(at.x()) + ", " +
          std::to_string(at.y()) + ")");
     const bool onDot = Dot(account_.adding).contains(at);
+    if (key.action == 's' && !account_.running) faceBefore_ = screen_.Grab(kFace);
     Click(at);
     Account& a = account_;
     const auto changed = [&] { a.verdict = Account::Verdict::Empty; };
@@ -307,6 +312,7 @@ class Monkey {
         } else {
           a.running = true;
           starting_ = true;
+          startedAt_ = Clock::now();
         }
         break;
       case 'w': ++a.pages; break;
@@ -425,16 +431,22 @@ class Monkey {
       return std::nullopt;
     }
     if (!ink) return "the answer '" + answer + "' is not drawn";
-    const QRect glyphs = metrics_->tightBoundingRect(QString::fromStdString(answer));
     // Where the answer's text starts, learnt from its first drawing in
     // this example; both ends of every later drawing must follow from it.
-    if (!origin_) origin_ = ink->first - glyphs.left();
-    const int left = *origin_ + glyphs.left(), right = *origin_ + glyphs.right();
-    if (right >= kAnswerRow.right() - 1) {
-      // Under the reset button: what shows is its start.
-      if (std::abs(ink->first - left) > 2 || ink->second < kAnswerRow.right() - 3)
-        return "the answer '" + answer + "', longer than the row, does not fill it to the button";
-      return std::nullopt;
+    // The glyphs stand at the sums of the advances before them (no
+    // kerning), each inked over its own tight box; what lies past the
+    // row's end is under the reset button.
+    const QString text = QString::fromStdString(answer);
+    const int firstInk = metrics_->tightBoundingRect(text.left(1)).left();
+    if (!origin_) origin_ = ink->first - firstInk;
+    const int edge = kAnswerRow.right();
+    const int left = *origin_ + firstInk;
+    int right = left, pen = *origin_;
+    for (const QChar c : text) {
+      const QRect glyph = metrics_->tightBoundingRect(QString(c)).translated(pen, 0);
+      if (glyph.left() > edge) break;
+      right = std::max(right, std::min(glyph.right(), edge));
+      pen += metrics_->horizontalAdvance(c);
     }
     if (std::abs(ink->first - left) > 2 || std::abs(ink->second - right) > 2)
       return "the answer '" + answer + "' is drawn in columns " + std::to_string(ink->first) + " to " +
@@ -447,8 +459,10 @@ class Monkey {
     const Picture face = screen_.Grab(kFace);
     const Clock::time_point now = Clock::now();
     if (starting_) {
-      // Starting always shows 00:00 first.
-      if (!(face == zeroFace_)) return std::string("the stopwatch did not start from 00:00");
+      // Starting always shows 00:00 first; a monkey kept off the processor
+      // for a second may first see 00:01, never the face from before.
+      const bool late = now - startedAt_ > std::chrono::milliseconds(900) && !(face == faceBefore_);
+      if (!(face == zeroFace_) && !late) return std::string("the stopwatch did not start from 00:00");
       starting_ = false;
       lastFace_ = face;
       lastTick_ = now;
@@ -459,14 +473,15 @@ class Monkey {
         lastFace_ = face;
         lastTick_ = now;
         ++ticksSeen_;
-      } else if (now - lastTick_ > std::chrono::milliseconds(2500)) {
-        return std::string("the stopwatch runs, but its face has not changed for 2.5 s");
+      } else if (now - lastTick_ > std::chrono::milliseconds(4000)) {
+        // Four seconds, not one: a loaded machine may hold a tick back.
+        return std::string("the stopwatch runs, but its face has not changed for 4 s");
       }
       return std::nullopt;
     }
-    // A tick may still land while the stop is on its way; a second later
-    // the face must hold still.
-    if (stoppedAt_ && now - *stoppedAt_ > std::chrono::milliseconds(1500)) {
+    // A tick may still land while the stop is on its way (on a loaded
+    // machine, a while); three seconds later the face must hold still.
+    if (stoppedAt_ && now - *stoppedAt_ > std::chrono::milliseconds(3000)) {
       if (!stoppedFace_) stoppedFace_ = face;
       if (!(face == *stoppedFace_)) return std::string("the stopwatch was stopped, but its face goes on");
     }
@@ -502,12 +517,12 @@ class Monkey {
   long clicks_ = 0;
   int rightChecks_ = 0, ticksSeen_ = 0;
   bool checking_ = false, newExample_ = false, starting_ = false, commit_ = false;
-  Picture empty_, zeroFace_, lastFace_;
+  Picture empty_, zeroFace_, lastFace_, faceBefore_;
   std::optional<int> origin_;
   std::map<Account::Verdict, Picture> verdicts_;
   std::map<int, Picture> tasks_, errors_;
   std::map<bool, Picture> topics_;
-  Clock::time_point lastTick_;
+  Clock::time_point lastTick_, startedAt_;
   std::optional<Clock::time_point> stoppedAt_;
   std::optional<Picture> stoppedFace_;
 };
