@@ -36,16 +36,20 @@ struct Picture {
   int top = 0;
   KeyAction action;
   std::string_view accessibleName;  // UTF-8
+  // What a screen reader says the key does, after its name; UTF-8.
+  std::string_view accessibleDescription;
 };
 
 inline constexpr Picture kPictures[] = {
-#define KRAMELIT_PICTURE_ROW(component_, file_, left_, top_, action_, accessibleName_) \
-  {.component = #component_,                                                          \
-   .file = #file_,                                                                    \
-   .left = left_,                                                                     \
-   .top = top_,                                                                       \
-   .action = key_action::action_,                                                     \
-   .accessibleName = accessibleName_},
+#define KRAMELIT_PICTURE_ROW(component_, file_, left_, top_, action_, accessibleName_, \
+                             accessibleDescription_)                                   \
+  {.component = #component_,                                                           \
+   .file = #file_,                                                                     \
+   .left = left_,                                                                      \
+   .top = top_,                                                                        \
+   .action = key_action::action_,                                                      \
+   .accessibleName = accessibleName_,                                                  \
+   .accessibleDescription = accessibleDescription_},
 #define KRAMELIT_BOARD KRAMELIT_PICTURE_ROW
 #define KRAMELIT_KEY KRAMELIT_PICTURE_ROW
 #include "assets/pictures.def"

@@ -162,13 +162,16 @@ class XConnection {
   Window root_;
 };
 
-long ResidentKilobytes(pid_t pid) {
+// VmRSS (resident now) or VmHWM (the peak so far) of a process, in KiB.
+long StatusKilobytes(pid_t pid, const char* field = "VmRSS:") {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
+  const size_t n = std::strlen(field);
   while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    if (line.compare(0, n, field) == 0) return std::strtol(line.c_str() + n, nullptr, 10);
   return -1;
 }
+long ResidentKilobytes(pid_t pid) { return StatusKilobytes(pid); }
 
 // utime + stime of the whole process, in clock ticks.
 long long StatTicks(pid_t pid) {
@@ -272,7 +275,7 @@ void Stop(XConnection& x, Launch& launch) {
 
 struct StartupSample {
   double map_ms, frame_ms;
-  long rss_kb;
+  long rss_kb, peak_kb;
   bool complete;
 };
 
@@ -281,6 +284,7 @@ StartupSample MeasureStartup(XConnection& x, const std::string& program, int set
   std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
   const Pixels settled = x.Read(launch.window, 0, 0, Device(kWindowWidth), Device(kWindowHeight));
   StartupSample sample{launch.map_ms, launch.frame_ms, ResidentKilobytes(launch.pid),
+                       StatusKilobytes(launch.pid, "VmHWM:"),
                        !settled.empty() && settled == launch.first_frame};
   Stop(x, launch);
   return sample;
@@ -294,13 +298,14 @@ double Median(std::vector<double> values) {
 }
 
 void PrintSeries(const char* who, const std::vector<StartupSample>& samples) {
-  std::vector<double> frame, map, rss;
+  std::vector<double> frame, map, rss, peak;
   int complete = 0;
   std::string list;
   for (const StartupSample& s : samples) {
     frame.push_back(s.frame_ms);
     map.push_back(s.map_ms);
     rss.push_back(double(s.rss_kb));
+    peak.push_back(double(s.peak_kb));
     complete += s.complete;
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%s%.1f", list.empty() ? "" : ",", s.frame_ms);
@@ -310,6 +315,7 @@ void PrintSeries(const char* who, const std::vector<StartupSample>& samples) {
   std::printf("startup.%s.best_frame_ms=%.1f\n", who, *std::min_element(frame.begin(), frame.end()));
   std::printf("startup.%s.map_ms=%.1f\n", who, Median(map));
   std::printf("startup.%s.rss_kb=%.0f\n", who, Median(rss));
+  std::printf("startup.%s.peak_rss_kb=%.0f\n", who, Median(peak));
   std::printf("startup.%s.complete=%d/%zu\n", who, complete, samples.size());
   std::printf("startup.%s.samples_ms=%s\n", who, list.c_str());
 }
@@ -336,10 +342,13 @@ int RunStartup(int runs, int settle_ms, const std::string& program, const std::s
   PrintSeries("baseline", base);
   // Each program launch against the baseline launch next to it: a burst of
   // load on a shared machine then moves both sides of a ratio alike.
-  std::vector<double> paired;
-  for (std::size_t k = 0; k < ours.size() && k < base.size(); ++k)
+  std::vector<double> paired, pairedMap;
+  for (std::size_t k = 0; k < ours.size() && k < base.size(); ++k) {
     paired.push_back(ours[k].frame_ms / base[k].frame_ms);
+    pairedMap.push_back(ours[k].map_ms / base[k].map_ms);
+  }
   std::printf("startup.paired_ratio=%.2f\n", Median(paired));
+  std::printf("startup.paired_map_ratio=%.2f\n", Median(pairedMap));
   return 0;
 }
 

@@ -95,9 +95,9 @@ QAccessible::State GroupAccessible::state() const {
 }
 
 void GroupAccessible::PartChanged() {
-  // Without a screen reader nobody hears the change, and a tick or a key
-  // press costs no more than it did.
-  if (!QAccessible::isActive()) return;
+  // Until a screen reader has looked at the window, or without one, nobody
+  // hears the change, and a tick or a key press costs no more than it did.
+  if (!form_.Accessibility().walked_ || !QAccessible::isActive()) return;
   if (updates_ == NameUpdates::kAfterRead && !read_) return;
   changed_ = true;
   form_.Accessibility().ScheduleNameChanges();
@@ -184,9 +184,13 @@ QAccessibleInterface* AccessibleLayout::Interface(const Item& item) const {
                       : QAccessible::accessibleInterface(item.id);
 }
 
-int AccessibleLayout::Count() const { return int(Items().size()); }
+int AccessibleLayout::Count() const {
+  walked_ = true;
+  return int(Items().size());
+}
 
 QAccessibleInterface* AccessibleLayout::At(int index) const {
+  walked_ = true;
   const auto items = Items();
   if (index < 0 || index >= int(items.size())) return nullptr;
   return Interface(items[size_t(index)]);
@@ -204,6 +208,7 @@ int AccessibleLayout::IndexOf(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* AccessibleLayout::ObjectFor(TControl* control) const {
+  walked_ = true;
   if (control->accessibleGroup_) return control->accessibleGroup_;
   if (order_.empty())
     return control->AccessibleRole() != QAccessible::NoRole ? control->AccessibleInterface()

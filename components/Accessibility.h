@@ -176,6 +176,9 @@ class AccessibleLayout {
   AnnouncerAccessible* announcer_ = nullptr;
   QAccessible::Id announcerId_ = 0;
   bool scheduled_ = false;
+  // Whether anyone has asked for the window's objects; until then no group
+  // has anyone to tell of its changes.
+  mutable bool walked_ = false;
 };
 
 // The form's window, whose children are its controls rather than widgets,

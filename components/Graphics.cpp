@@ -92,6 +92,11 @@ QFont TFont::ToQFont() const {
     // Windows lays captions out from the advance widths alone; kerning pairs
     // would make a caption narrower than the box the layout gave it.
     font.setKerning(false);
+    // The faces named here hold every character the window shows (Cyrillic,
+    // digits, signs); without fallback fonts to merge, Qt asks fontconfig
+    // for no sorted list of fallbacks per face, which was the dearest part
+    // of matching the fonts at start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
     cached_ = font;
   }
   return *cached_;

@@ -123,7 +123,7 @@ void TLabel::AdjustBounds() {
 }
 
 QString TLabel::VisibleCaption(const QFontMetrics& metrics, int x) const {
-  constexpr qsizetype kShort = 256;
+  constexpr qsizetype kShort = 64;
   const int room = Form()->width() - x;
   if (room <= 0) return QString();
   if (caption_.size() <= kShort || x < 0) return caption_;

@@ -5,8 +5,11 @@
 
 #include "window/Unit1.h"
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,57 +57,59 @@ void AnnounceAfterClick(TForm1& f, TControl* control, std::function<QString()> w
   };
 }
 
+// One object of the reading order: a control read as itself, or several
+// read as one under a name.
+struct Object {
+  std::vector<TControl*> parts;
+  std::function<QString()> name;  // empty: the one control says its own
+  NameUpdates updates = NameUpdates::kEveryChange;
+
+  QPoint Corner() const {
+    QRect box;
+    for (const TControl* part : parts) box |= part->BoundsRect();
+    return box.topLeft();
+  }
+};
+
 }  // namespace
 
 void ArrangeForScreenReaders(TForm1& f) {
-  struct Key {
-    TControl* control;
-    const char* description;
+  std::vector<Object> objects = {
+      {{f.L_tema}},
+      {{f.L_pr1, f.L_znak, f.L_pr2, f.L_ravno}, [&f] { return ExampleText(f); }},
+      {{f.L_otv}, [&f] { return AnswerText(f); }},
+      {{f.L_ver}},
+      // The clock changes every second; it says so only to a reader that
+      // has looked at it since the last time.
+      {{f.Ldm, f.Lm, f.Label2, f.Lds, f.Ls}, [&f] { return StopwatchText(f); },
+       NameUpdates::kAfterRead},
+      {{f.Lbl_zad, f.Label1}, [&f] { return CounterText(f.Label1, f.Lbl_zad); }},
+      {{f.Lbl_osh, f.Label6}, [&f] { return CounterText(f.Label6, f.Lbl_osh); }},
   };
-  // The keypad row by row, left to right, as it is drawn.
-  const Key keypad[] = {
-      {f.Image11, "добавить цифру 5 к ответу"}, {f.Image4, "добавить цифру 6 к ответу"},
-      {f.Image5, "добавить цифру 7 к ответу"},  {f.Image6, "добавить цифру 8 к ответу"},
-      {f.Image7, "добавить цифру 9 к ответу"},  {f.Image12, "добавить цифру 0 к ответу"},
-      {f.Image13, "добавить цифру 1 к ответу"}, {f.Image8, "добавить цифру 2 к ответу"},
-      {f.Image9, "добавить цифру 3 к ответу"},  {f.Image10, "добавить цифру 4 к ответу"},
-      {f.Image14, "добавить запятую к ответу"}, {f.Image15, "стереть последний знак ответа"},
-      {f.Image16, "проверить ответ"},
-  };
-  const Key stopwatchKeys[] = {
-      {f.Image17, "запустить или остановить секундомер"},
-      {f.Image18, "открыть веб-страницу программы в браузере"},
-  };
-  // The right-hand column below the counters, top to bottom.
-  const Key buttons[] = {
-      {f.SpeedButton3, "сбросить счётчики заданий и ошибок, новое задание"},
-      {f.SB1, "выбрать сложение дробей, новое задание"},
-      {f.SB2, "выбрать вычитание дробей, новое задание"},
-      {f.SB_zad, "новое задание"},
-      {f.SpeedButton1, "выход из программы"},
-  };
-  AccessibleLayout& layout = f.Accessibility();
-  auto add = [&layout](const Key& key) {
-    key.control->SetAccessibleDescription(QString::fromUtf8(key.description));
-    layout.Add(key.control);
-  };
+  // Every key and button, read as itself with the name and description it
+  // was made with. Left out: the board picture and the shapes, which are
+  // decoration, and the words "ответ", "секундомер" and "интернет", which
+  // the answer and the two keys already say.
+  for (TControl* control : f.Controls())
+    if (control->OnClick) objects.push_back({{control}});
 
-  layout.Add(f.L_tema);
-  layout.AddGroup({f.L_pr1, f.L_znak, f.L_pr2, f.L_ravno}, [&f] { return ExampleText(f); });
-  layout.AddGroup({f.L_otv}, [&f] { return AnswerText(f); });
-  layout.Add(f.L_ver);
-  for (const Key& key : keypad) add(key);
-  // The clock changes every second; it says so only to a reader that has
-  // looked at it since the last time.
-  layout.AddGroup({f.Ldm, f.Lm, f.Label2, f.Lds, f.Ls}, [&f] { return StopwatchText(f); },
-                  NameUpdates::kAfterRead);
-  for (const Key& key : stopwatchKeys) add(key);
-  layout.AddGroup({f.Lbl_zad, f.Label1}, [&f] { return CounterText(f.Label1, f.Lbl_zad); });
-  layout.AddGroup({f.Lbl_osh, f.Label6}, [&f] { return CounterText(f.Label6, f.Lbl_osh); });
-  for (const Key& key : buttons) add(key);
-  // Left out: the board picture and the shapes (decoration), and the words
-  // "ответ", "секундомер" and "интернет", which the answer and the two keys
-  // already say.
+  // As a sighted pupil reads: the device first, then the column on its
+  // right; each top to bottom, and a row from left to right. The places are
+  // the layout's, before the first example moves the row.
+  const int rightColumn = f.Image1->BoundsRect().right();
+  std::stable_sort(objects.begin(), objects.end(), [rightColumn](const Object& a,
+                                                                 const Object& b) {
+    const QPoint p = a.Corner(), q = b.Corner();
+    return std::tuple(p.x() > rightColumn, p.y(), p.x()) <
+           std::tuple(q.x() > rightColumn, q.y(), q.x());
+  });
+  AccessibleLayout& layout = f.Accessibility();
+  for (Object& object : objects) {
+    if (object.name)
+      layout.AddGroup(std::move(object.parts), std::move(object.name), object.updates);
+    else
+      layout.Add(object.parts.front());
+  }
 
   // Nothing in the window takes the focus, so what a key brings is said
   // out loud: the verdict after the check, even the same verdict again, and

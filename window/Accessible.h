@@ -7,6 +7,7 @@ class TForm1;
 
 // Makes the window read to a screen reader as a sighted pupil reads it: the
 // topic, the example, the answer and the verdict, the keypad, the stopwatch
-// and its keys, then the counters and buttons on the right. Says what every
-// key and button does, and announces the verdict and each new example.
+// and its keys, then the counters and buttons on the right; and has it
+// announce the verdict and each new example. What each key and button does
+// is said where it is made (the keys' table, MakeButton).
 void ArrangeForScreenReaders(TForm1& form);

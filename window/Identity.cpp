@@ -3,7 +3,22 @@
 
 #include "window/Identity.h"
 
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
+
+namespace {
+
+// Read by Qt's built-in PNG reader, named outright. Left to find a reader
+// itself, Qt would load every image-format plugin (and libjpeg with them)
+// to ask each whether it reads PNG, before the window is first shown.
+QPixmap ReadPng(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
 
 DesktopIdentity ProgramIdentity() {
   return {.desktopFileName = QStringLiteral(KRAMELIT_APP_ID), .icon = ProgramIcon()};
@@ -11,7 +26,7 @@ DesktopIdentity ProgramIdentity() {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  icon.addFile(QStringLiteral(":/icon/app_icon.png"));
-  icon.addFile(QStringLiteral(":/icon/app_icon@2x.png"));
+  icon.addPixmap(ReadPng(QStringLiteral(":/icon/app_icon.png")));
+  icon.addPixmap(ReadPng(QStringLiteral(":/icon/app_icon@2x.png")));
   return icon;
 }

@@ -124,6 +124,7 @@ TLabel* TForm1::MakeLabel(const LabelLayout& layout) {
 }
 
 TSpeedButton* TForm1::MakeButton(const char* name, int left, int top, const char* caption,
+                                 const char* description,
                                  void (TForm1::*handler)(TObject*)) {
   auto* button = new TSpeedButton(this);
   button->SetName(QString::fromLatin1(name));
@@ -132,6 +133,7 @@ TSpeedButton* TForm1::MakeButton(const char* name, int left, int top, const char
   button->Font().SetHeight(19);
   button->Font().SetColor(clWindowText);
   button->SetCaption(QString::fromUtf8(caption));
+  button->SetAccessibleDescription(QString::fromUtf8(description));
   button->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
   return button;
 }
@@ -146,6 +148,7 @@ TImage* TForm1::MakePicture(const kramelit::Picture& picture) {
   image->SetAutoSize(true);
   image->SetTransparent(true);
   image->SetAccessibleName(FromUtf8(picture.accessibleName));
+  image->SetAccessibleDescription(FromUtf8(picture.accessibleDescription));
   return image;
 }
 
@@ -192,13 +195,16 @@ void TForm1::CreateComponents() {
   L_ver = MakeLabel({.name = "L_ver", .box = {310, 166, 120, 36}, .caption = "L_ver", .face = AUM,
                      .charHeight = 27, .colour = clWhite, .alignment = taRightJustify,
                      .autoSize = false});
-  SB1 = MakeButton("SB1", 494, 180, "сложение", &TForm1::SB1Click);
-  SB2 = MakeButton("SB2", 494, 215, "вычитание", &TForm1::SB2Click);
-  SB_zad = MakeButton("SB_zad", 494, 470, "задание", &TForm1::SB_zadClick);
+  SB1 = MakeButton("SB1", 494, 180, "сложение", "выбрать сложение дробей, новое задание",
+                   &TForm1::SB1Click);
+  SB2 = MakeButton("SB2", 494, 215, "вычитание", "выбрать вычитание дробей, новое задание",
+                   &TForm1::SB2Click);
+  SB_zad = MakeButton("SB_zad", 494, 470, "задание", "новое задание", &TForm1::SB_zadClick);
   Shape1 = MakeShape({.name = "Shape1", .box = {50, 110, 387, 55}, .shape = stRoundRect,
                       .brushStyle = bsClear, .pen = clWhite});
   Sh_ind = MakeShape({.name = "Sh_ind", .box = {504, 190, 10, 10}, .shape = stCircle});
-  SpeedButton1 = MakeButton("SpeedButton1", 494, 544, "выход", &TForm1::SpeedButton1Click);
+  SpeedButton1 = MakeButton("SpeedButton1", 494, 544, "выход", "выход из программы",
+                            &TForm1::SpeedButton1Click);
   L_otv = MakeLabel({.name = "L_otv", .box = {344, 116, 69, 33}, .caption = "L_otv", .face = AUM,
                      .charHeight = 29, .colour = clWhite});
   L_znak = MakeLabel({.name = "L_znak", .box = {120, 116, 14, 63}, .caption = ".", .face = TNR,
@@ -221,7 +227,9 @@ void TForm1::CreateComponents() {
                        .charHeight = 32, .alignment = taCenter, .autoSize = false});
   Lbl_zad = MakeLabel({.name = "Lbl_zad", .box = {494, 20, 57, 36}, .caption = "1,2", .face = TNR,
                        .charHeight = 32, .alignment = taCenter, .autoSize = false});
-  SpeedButton3 = MakeButton("SpeedButton3", 494, 112, "сброс", &TForm1::SpeedButton3Click);
+  SpeedButton3 = MakeButton("SpeedButton3", 494, 112, "сброс",
+                            "сбросить счётчики заданий и ошибок, новое задание",
+                            &TForm1::SpeedButton3Click);
 
   // The keys, each bound to its field and to its handler by the name in its
   // row; the board's row is the one above.

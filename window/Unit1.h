@@ -128,8 +128,9 @@ class TForm1 : public TForm {
 
   void CreateComponents();
   TLabel* MakeLabel(const LabelLayout& layout);
+  // The description says what the button does, for a screen reader.
   TSpeedButton* MakeButton(const char* name, int left, int top, const char* caption,
-                           void (TForm1::*handler)(TObject*));
+                           const char* description, void (TForm1::*handler)(TObject*));
   TImage* MakePicture(const kramelit::Picture& picture);
   TImage* MakeKey(const kramelit::Picture& picture, void (TForm1::*handler)(TObject*));
   TShape* MakeShape(const ShapeLayout& layout);

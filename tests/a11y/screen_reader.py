@@ -14,7 +14,6 @@ machine is slow but not wrong. Run by run-a11y inside its own D-Bus session.
 """
 
 import decimal
-import os
 import re
 import subprocess
 import sys
@@ -176,7 +175,7 @@ def find_window(program_pid):
                 if window is not None and window.name == "Крамелит" and window.childCount:
                     return window
         return None
-    return Window(wait_for(look, "the window Крамелит on the AT-SPI bus"))
+    return Window(wait_for(look, "the window Крамелит on the AT-SPI bus", timeout=2 * TIMEOUT))
 
 
 def wait_until_events_flow(window):
@@ -211,10 +210,12 @@ def solve(window, since_what):
 
 
 def run(program):
+    # Listening first starts the AT-SPI bus and its registry, so that the
+    # program finds them ready and learns of the listener as it starts.
+    pyatspi.Registry.registerEventListener(on_event, NAME_CHANGED, SHOWING)
     log = tempfile.TemporaryFile()
     app = subprocess.Popen([program], stdout=log, stderr=log)
     try:
-        pyatspi.Registry.registerEventListener(on_event, NAME_CHANGED, SHOWING)
         window = find_window(app.pid)
         window.dump("at start-up")
         check_reading_order(window, tasks=1, errors=0)
