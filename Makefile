@@ -47,6 +47,7 @@ soak: deps-test build
 
 fuzz:
 	@scripts/install-deps --fuzz
+	@tests/fuzz/giflib-source build/fuzz/giflib-source
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@tests/fuzz/run build/fuzz

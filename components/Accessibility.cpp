@@ -22,11 +22,14 @@ QRect OnScreen(const TForm& form, const QRect& box) {
 
 }  // namespace
 
-QWindow* ControlAccessible::window() const { return control_->Form()->windowHandle(); }
+QWindow* FormChildAccessible::window() const { return form_.windowHandle(); }
 
-QAccessibleInterface* ControlAccessible::parent() const {
-  return QAccessible::queryAccessibleInterface(control_->Form());
+QAccessibleInterface* FormChildAccessible::parent() const {
+  return QAccessible::queryAccessibleInterface(&form_);
 }
+
+ControlAccessible::ControlAccessible(TControl* control)
+    : FormChildAccessible(*control->Form()), control_(control) {}
 
 QString ControlAccessible::text(QAccessible::Text t) const {
   if (t == QAccessible::Name) return control_->AccessibleText();
@@ -34,17 +37,15 @@ QString ControlAccessible::text(QAccessible::Text t) const {
   return {};
 }
 
-QRect ControlAccessible::rect() const {
-  return OnScreen(*control_->Form(), control_->BoundsRect());
-}
+QRect ControlAccessible::rect() const { return OnScreen(form_, control_->BoundsRect()); }
 
 QAccessible::Role ControlAccessible::role() const { return control_->AccessibleRole(); }
 
 QAccessible::State ControlAccessible::state() const {
   QAccessible::State state;
-  state.invisible = !control_->Visible() || !control_->Form()->isVisible();
+  state.invisible = !control_->Visible() || !form_.isVisible();
   state.pressed = control_->MouseIsDown();
-  state.hotTracked = control_->Form()->HotControl() == control_;
+  state.hotTracked = form_.HotControl() == control_;
   return state;
 }
 
@@ -65,13 +66,10 @@ void ControlAccessible::doAction(const QString& actionName) {
 
 GroupAccessible::GroupAccessible(TForm& form, std::vector<TControl*> parts,
                                  std::function<QString()> name, NameUpdates updates)
-    : form_(form), parts_(std::move(parts)), name_(std::move(name)), updates_(updates) {}
-
-QWindow* GroupAccessible::window() const { return form_.windowHandle(); }
-
-QAccessibleInterface* GroupAccessible::parent() const {
-  return QAccessible::queryAccessibleInterface(&form_);
-}
+    : FormChildAccessible(form),
+      parts_(std::move(parts)),
+      name_(std::move(name)),
+      updates_(updates) {}
 
 QString GroupAccessible::text(QAccessible::Text t) const {
   if (t != QAccessible::Name) return {};
@@ -111,12 +109,6 @@ void GroupAccessible::SendNameChanged() {
     read_ = false;
   }
   Send(this, QAccessible::NameChanged);
-}
-
-QWindow* AnnouncerAccessible::window() const { return form_.windowHandle(); }
-
-QAccessibleInterface* AnnouncerAccessible::parent() const {
-  return QAccessible::queryAccessibleInterface(&form_);
 }
 
 QString AnnouncerAccessible::text(QAccessible::Text t) const {

@@ -10,13 +10,11 @@
 class TControl;
 class TForm;
 
-// A control as a screen reader sees it: a child of its form's accessible
-// window, with the control's role, name, description and box, and for what
-// can be clicked a press action that clicks it. The control deletes its
-// interface when it goes, so the interface never outlives it.
-class ControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// An object of a form's window that has no children of its own. What
+// stands for a control or a group goes with it, so it is always valid.
+class FormChildAccessible : public QAccessibleInterface {
  public:
-  explicit ControlAccessible(TControl* control) : control_(control) {}
+  explicit FormChildAccessible(TForm& form) : form_(form) {}
 
   bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }
@@ -26,8 +24,21 @@ class ControlAccessible : public QAccessibleInterface, public QAccessibleActionI
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QString text(QAccessible::Text t) const override;
   void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  TForm& form_;
+};
+
+// A control as a screen reader sees it: a child of its form's accessible
+// window, with the control's role, name, description and box, and for what
+// can be clicked a press action that clicks it. The control deletes its
+// interface when it goes, so the interface never outlives it.
+class ControlAccessible : public FormChildAccessible, public QAccessibleActionInterface {
+ public:
+  explicit ControlAccessible(TControl* control);
+
+  QString text(QAccessible::Text t) const override;
   QRect rect() const override;
   QAccessible::Role role() const override;
   QAccessible::State state() const override;
@@ -56,21 +67,12 @@ enum class NameUpdates {
 // Several controls that a screen reader reads as one object, in place of
 // its parts: the digits of a clock, an example written in four labels. Its
 // box is the union of theirs; its name is made when asked.
-class GroupAccessible : public QAccessibleInterface {
+class GroupAccessible : public FormChildAccessible {
  public:
   GroupAccessible(TForm& form, std::vector<TControl*> parts, std::function<QString()> name,
                   NameUpdates updates);
 
-  bool isValid() const override { return true; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override;
-  QAccessibleInterface* parent() const override;
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override;
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::StaticText; }
   QAccessible::State state() const override;
@@ -86,7 +88,6 @@ class GroupAccessible : public QAccessibleInterface {
   // Sends the name change that PartChanged held back, if one is due.
   void SendNameChanged();
 
-  TForm& form_;
   std::vector<TControl*> parts_;
   std::function<QString()> name_;
   NameUpdates updates_;
@@ -101,20 +102,11 @@ class GroupAccessible : public QAccessibleInterface {
 // text), whichever object has the focus. It stays shown with its text until
 // the next announcement, so that a reader that looks at it late still finds
 // what it said.
-class AnnouncerAccessible : public QAccessibleInterface {
+class AnnouncerAccessible : public FormChildAccessible {
  public:
-  explicit AnnouncerAccessible(TForm& form) : form_(form) {}
+  explicit AnnouncerAccessible(TForm& form) : FormChildAccessible(form) {}
 
-  bool isValid() const override { return true; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override;
-  QAccessibleInterface* parent() const override;
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override;
-  void setText(QAccessible::Text, const QString&) override {}
   // No box of its own: it is heard, not seen.
   QRect rect() const override { return {}; }
   QAccessible::Role role() const override { return QAccessible::Notification; }
@@ -123,7 +115,6 @@ class AnnouncerAccessible : public QAccessibleInterface {
  private:
   friend class AccessibleLayout;
 
-  TForm& form_;
   QString text_;
   bool showing_ = false;
 };

@@ -110,6 +110,8 @@ void TTimer::SetInterval(int ms) {
   Restart();
 }
 
+Qt::TimerType TTimer::TimerType() const { return timer_->timerType(); }
+
 void TTimer::Restart() {
   timer_->stop();
   if (enabled_ && interval_ > 0) timer_->start(interval_);

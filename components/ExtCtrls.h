@@ -81,6 +81,9 @@ class TTimer : public TComponent {
   // stops the ticks while keeping Enabled.
   int Interval() const { return interval_; }
   void SetInterval(int ms);
+  // How closely the ticks keep to the interval; a stopwatch needs the
+  // precise kind, which never lets a tick slip to suit the system.
+  Qt::TimerType TimerType() const;
 
   TNotifyEvent OnTimer;
 

@@ -1,11 +1,25 @@
 // Starts the stopwatch with a click on its key and lets the real timer run
 // the face for the given number of seconds (argument 1, default 600), while
 // a pupil types now and then. At every tick it compares the face's MM:SS
-// with the wall-clock time since the click. The face may run behind by the
-// timer's latency, but it must never be a whole second behind or ahead.
+// with the steady clock's time since the click.
 //
-// Prints the figures; exits 1 if the face was a whole second off, or a tick
-// was lost or doubled.
+// A tick may come late (the event loop was busy, the machine loaded) but
+// never early, and a precise timer schedules each tick a whole period after
+// the one before it was due, not after it came, so lateness does not add
+// up. Hence two bounds that noise cannot fake:
+//  - a tick that comes before k whole seconds have passed since the click
+//    means a timer that runs fast;
+//  - tick k, seen d ms after k whole seconds, shows that the timer is at
+//    most d / k ms a second slow; the least of these over all ticks bounds
+//    the slowness. A timer 0.5 % slow is 5 ms a second behind at every
+//    tick; a sound one needs only one tick out of ten on time to stay far
+//    below the limit of 2.5 ms a second.
+// ctest runs ten seconds of it; the soak runs ten minutes, where the face
+// must also never be a whole second off.
+//
+// Prints the figures; exits 1 if the timer is not the stopwatch's (period,
+// precision), a tick came early, was lost or doubled, the face did not show
+// the ticks, or the slowness bound was reached.
 
 #include "window/Unit1.h"
 
@@ -38,10 +52,20 @@ int FaceSeconds(TForm1& form) {
   return ((dm * 10 + m) * 6 + ds) * 10 + s;
 }
 
+// A sound timer's lateness, loaded machine and all, stays far below this
+// at one tick out of many; a timer 0.5 % slow is at 5.
+constexpr double kSlownessLimitMsPerSecond = 2.5;
+// The event loop's clock and ours may round the same instant apart.
+constexpr double kEarlyToleranceMs = 1.0;
+
 struct Figures {
   long ticks = 0;
   double minOffsetMs = 1e9, maxOffsetMs = -1e9, sumOffsetMs = 0, lastOffsetMs = 0;
   long faceMismatches = 0;  // the face did not show the number of ticks
+  double earliestMs = 1e9;  // the most a tick came before its second (negative: early)
+  long earliestTick = 0;
+  double slownessMsPerSecond = 1e9;  // the least of (lateness of tick k) / k
+  double firstTickMs = 0, lastTickMs = 0;
 };
 
 }  // namespace
@@ -58,13 +82,42 @@ int main(int argc, char** argv) {
   auto form = std::make_unique<TForm1>();
   form->AfterConstruction();
 
+  bool ok = true;
+  // What the window asks of its timer, read back from the timer itself.
+  std::printf("drift: Timer1 is set to %d ms, %s\n", form->Timer1->Interval(),
+              form->Timer1->TimerType() == Qt::PreciseTimer ? "precise" : "not precise");
+  if (form->Timer1->Interval() != 1000) {
+    std::printf("drift: FAIL: the stopwatch's timer ticks every %d ms, not every 1000 ms\n",
+                form->Timer1->Interval());
+    ok = false;
+  }
+  if (form->Timer1->TimerType() != Qt::PreciseTimer) {
+    std::printf("drift: FAIL: the stopwatch's timer is not a precise one; a coarse timer may "
+                "move a tick by 5 %% of its period to suit the system\n");
+    ok = false;
+  }
+
   Figures figures;
-  Clock::time_point start;
+  // Before the click and after it: the timer started somewhere in between.
+  // Earliness is measured from the first, slowness from the second, so the
+  // time the click takes counts against neither verdict.
+  Clock::time_point beforeClick, afterClick;
   const auto tick = form->Timer1->OnTimer;
   form->Timer1->OnTimer = [&](TObject* sender) {
+    const Clock::time_point now = Clock::now();
     tick(sender);
-    const double elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double elapsedMs = std::chrono::duration<double, std::milli>(now - beforeClick).count();
+    const double sinceStartMs = std::chrono::duration<double, std::milli>(now - afterClick).count();
     ++figures.ticks;
+    const double due = double(figures.ticks) * 1000.0;
+    if (elapsedMs - due < figures.earliestMs) {
+      figures.earliestMs = elapsedMs - due;
+      figures.earliestTick = figures.ticks;
+    }
+    figures.slownessMsPerSecond =
+        std::min(figures.slownessMsPerSecond, (sinceStartMs - due) / double(figures.ticks));
+    if (figures.ticks == 1) figures.firstTickMs = elapsedMs;
+    figures.lastTickMs = elapsedMs;
     // 3600 ticks wrap the face to 00:00; a run longer than an hour compares
     // within the hour.
     const int face = FaceSeconds(*form);
@@ -89,10 +142,9 @@ int main(int argc, char** argv) {
     QTest::mouseClick(form.get(), Qt::LeftButton, {}, at);
   });
 
-  // The clock starts before the click, so the time the click takes counts
-  // against the face, never for it.
-  start = Clock::now();
+  beforeClick = Clock::now();
   QTest::mouseClick(form.get(), Qt::LeftButton, {}, kStopwatchKey);
+  afterClick = Clock::now();
   if (!form->Timer1->Enabled()) {
     std::fprintf(stderr, "drift: FAIL: the stopwatch key did not start the timer\n");
     return 1;
@@ -101,7 +153,7 @@ int main(int argc, char** argv) {
   // Half a second past the last whole second, so that tick is in.
   QTimer::singleShot(int(seconds * 1000) + 500, Qt::PreciseTimer, &app, [&] { app.quit(); });
   app.exec();
-  const double wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double wallSeconds = std::chrono::duration<double>(Clock::now() - beforeClick).count();
 
   const long expectedTicks = long(wallSeconds);
   std::printf(
@@ -110,8 +162,14 @@ int main(int argc, char** argv) {
       figures.ticks, wallSeconds, figures.minOffsetMs, figures.maxOffsetMs,
       figures.ticks ? figures.sumOffsetMs / double(figures.ticks) : 0.0, figures.lastOffsetMs,
       figures.faceMismatches);
+  if (figures.ticks >= 2)
+    std::printf(
+        "drift: mean period %.3f ms over %ld ticks; the earliest tick (%ld) came %+.2f ms from "
+        "its second; slow by at most %.3f ms a second (limit %.1f)\n",
+        (figures.lastTickMs - figures.firstTickMs) / double(figures.ticks - 1), figures.ticks,
+        figures.earliestTick, figures.earliestMs, figures.slownessMsPerSecond,
+        kSlownessLimitMsPerSecond);
 
-  bool ok = true;
   if (figures.ticks < expectedTicks - 1 || figures.ticks > expectedTicks) {
     std::printf("drift: FAIL: %ld ticks in %.3f s\n", figures.ticks, wallSeconds);
     ok = false;
@@ -122,6 +180,17 @@ int main(int argc, char** argv) {
   }
   if (figures.maxOffsetMs >= 1000.0 || figures.minOffsetMs <= -1000.0) {
     std::printf("drift: FAIL: the face ran ahead of or a whole second behind the wall clock\n");
+    ok = false;
+  }
+  if (figures.ticks > 0 && figures.earliestMs < -kEarlyToleranceMs) {
+    std::printf("drift: FAIL: tick %ld came %.2f ms before its second: the stopwatch runs fast\n",
+                figures.earliestTick, -figures.earliestMs);
+    ok = false;
+  }
+  if (figures.ticks > 0 && figures.slownessMsPerSecond >= kSlownessLimitMsPerSecond) {
+    std::printf("drift: FAIL: every tick came late by at least %.2f ms per second since the "
+                "start: the stopwatch runs slow\n",
+                figures.slownessMsPerSecond);
     ok = false;
   }
   std::printf("drift: %s\n", ok ? "PASS" : "FAIL");

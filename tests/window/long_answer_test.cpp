@@ -19,8 +19,8 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <cstddef>
-// The address sanitizer's allocator keeps its own count (its header is not
-// installed everywhere the runtime is).
+// The sanitizer runtime keeps its own heap; GCC ships no header for its
+// interface, so the one call needed is declared here.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
