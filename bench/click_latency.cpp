@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Click to pixels on the real window: each click is timed from the mouse
 // event sent to the repaint it caused painted and flushed, on Qt's
 // offscreen platform. One cycle is a digit key, the check key and the task

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The drill alone, without Qt: how many new tasks and checks it does per
 // second on a board that only keeps captions and positions.
 

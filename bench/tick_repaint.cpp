@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // What a running stopwatch repaints: the real window on Qt's offscreen
 // platform, the stopwatch started with its key, then one hour of ticks
 // (every digit rolls over, 59:59 back to 00:00 included) with the region

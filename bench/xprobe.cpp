@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Whole-process figures on an X display (a private Xvfb): the time from exec
 // to a program's first complete frame, its resident size after start-up,
 // and the processor time it spends while it sits idle.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Крамелит developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # kramelit_add_gtest(<name> SOURCES <files...> LIBS <targets...> [QT])
 # Builds one GoogleTest program and registers its tests with CTest.
 # QT gives it the Qt test main (tests/support), which makes the QApplication,

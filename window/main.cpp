@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "window/DisplayCheck.h"
 #include "window/Identity.h"
 #include "window/Unit1.h"

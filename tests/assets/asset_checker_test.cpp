@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The checker must fail each picture that breaks one of its properties. Each
 // case takes a committed asset, breaks one thing in a copy and expects the
 // checker to name it; the baseline shows an unbroken copy passes.

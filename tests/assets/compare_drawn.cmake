@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Крамелит developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # Every committed asset must be byte for byte what the program draws now;
 # after a change to the drawing, `make assets` brings them up to date.
 string(REPLACE "," ";" files "${FILES}")

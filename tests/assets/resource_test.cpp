@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A program that links kramelit_assets carries every picture of the table,
 // at both sizes, as a resource identical to the committed file.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Any bytes handed to TGIFImage::LoadFromData either give a picture that is
 // what it claims or an EInvalidGraphic; nothing else may come out: no crash,
 // no other exception, no read outside the data, no picture half replaced.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // A monkey on the real window: a seeded generator clicks, drags, double
 // clicks, moves the mouse, ticks the stopwatch and types on the keyboard,
 // and after every single event the board must still keep the drill's rules.

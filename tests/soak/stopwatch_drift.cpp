@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // Starts the stopwatch with a click on its key and lets the real timer run
 // the face for the given number of seconds (argument 1, default 600), while
 // a pupil types now and then. At every tick it compares the face's MM:SS

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // kramelit-artwork <outdir>
 //   draws the window's sixteen pictures (and their double-size twins) and
 //   the program's icon (the .ico, the window's PNGs, the icon theme's sizes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // kramelit-assetcheck <dir>: checks every picture and the icon in <dir>,
 // prints one line per file and exits non-zero if any file fails.
 
