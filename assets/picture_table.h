@@ -30,9 +30,9 @@ inline constexpr KeyAction Internet{KeyAction::kInternet};
 }  // namespace key_action
 
 struct Picture {
-  std::string_view component;       // the window's field, "Image4"
-  std::string_view file;            // "key_6": assets/key_6.gif and assets/key_6@2x.gif
-  int left = 0;                     // the top-left corner in the window
+  std::string_view component;  // the window's field, "Image4"
+  std::string_view file;       // "key_6": assets/key_6.gif and assets/key_6@2x.gif
+  int left = 0;                // the top-left corner in the window
   int top = 0;
   KeyAction action;
   std::string_view accessibleName;  // UTF-8

@@ -79,13 +79,19 @@ int main(int argc, char** argv) {
   int warmup = 100;
   const char* dump = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--scale") == 0) scale = std::atof(argv[i + 1]);
-    else if (std::strcmp(argv[i], "--cycles") == 0) cycles = std::atoi(argv[i + 1]);
-    else if (std::strcmp(argv[i], "--warmup") == 0) warmup = std::atoi(argv[i + 1]);
-    else if (std::strcmp(argv[i], "--dump") == 0) dump = argv[i + 1];
+    if (std::strcmp(argv[i], "--scale") == 0)
+      scale = std::atof(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--cycles") == 0)
+      cycles = std::atoi(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--warmup") == 0)
+      warmup = std::atoi(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--dump") == 0)
+      dump = argv[i + 1];
   }
   if (scale <= 0 || cycles < 1 || warmup < 0) {
-    std::fprintf(stderr, "usage: kramelit-click-latency [--scale S] [--cycles N] [--warmup N] [--dump FILE]\n");
+    std::fprintf(
+        stderr,
+        "usage: kramelit-click-latency [--scale S] [--cycles N] [--warmup N] [--dump FILE]\n");
     return 2;
   }
   bench::UseOffscreenPlatform(scale);

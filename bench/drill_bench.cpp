@@ -69,8 +69,10 @@ struct StartedDrill {
   explicit StartedDrill(bool subtraction) {
     drill.Startup();
     random.SeedWith(20240601);
-    if (subtraction) drill.SelectSubtraction();
-    else drill.SelectAddition();
+    if (subtraction)
+      drill.SelectSubtraction();
+    else
+      drill.SelectAddition();
   }
   MemoryBoard board;
   drill::ClockRandom random;
@@ -112,8 +114,10 @@ void BM_AnswerRound(benchmark::State& state) {
   for (auto _ : state) {
     d.drill.NewTask();
     for (char c : drill::DecToStr(d.drill.State().otv_pr)) {
-      if (c == ',') d.drill.Comma();
-      else d.drill.Digit(c - '0');
+      if (c == ',')
+        d.drill.Comma();
+      else
+        d.drill.Digit(c - '0');
     }
     d.drill.Check();
   }

@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
   double scale = 1;
   int samples = 400;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--scale") == 0) scale = std::atof(argv[i + 1]);
-    else if (std::strcmp(argv[i], "--samples") == 0) samples = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--scale") == 0)
+      scale = std::atof(argv[i + 1]);
+    else if (std::strcmp(argv[i], "--samples") == 0)
+      samples = std::max(1, std::atoi(argv[i + 1]));
   }
   bench::UseOffscreenPlatform(scale);
   QApplication app(argc, argv);
@@ -85,8 +87,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("press.at_%d.p50_us=%.1f\n", wanted, bench::Percentile(times, 0.5));
-    std::printf("press.at_%d.mean_us=%.1f\n", wanted,
-                [&] { double s = 0; for (double v : times) s += v; return s / double(times.size()); }());
+    std::printf("press.at_%d.mean_us=%.1f\n", wanted, [&] {
+      double s = 0;
+      for (double v : times) s += v;
+      return s / double(times.size());
+    }());
   }
   return 0;
 }

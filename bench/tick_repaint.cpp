@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
       typicalCount = count;
     }
 
-  const QString face = form->Ldm->Caption() + form->Lm->Caption() + ":" + form->Lds->Caption() +
-                       form->Ls->Caption();
+  const QString face =
+      form->Ldm->Caption() + form->Lm->Caption() + ":" + form->Lds->Caption() + form->Ls->Caption();
   std::printf("tick.ticks=%d\n", ticks);
   std::printf("tick.face_after=%s\n", face.toStdString().c_str());
   std::printf("tick.paint_events=%d\n", paintEvents);

@@ -250,12 +250,14 @@ Launch LaunchAndWaitForFrame(XConnection& x, const std::vector<std::string>& arg
   while (!launch.window) {
     if (Clock::now() > deadline) Fail(argv[0] + " showed no window");
     int status = 0;
-    if (waitpid(launch.pid, &status, WNOHANG) == launch.pid) Fail(argv[0] + " ended during start-up");
+    if (waitpid(launch.pid, &status, WNOHANG) == launch.pid)
+      Fail(argv[0] + " ended during start-up");
     XEvent event;
     if (!x.NextEvent(event, std::chrono::milliseconds(2))) continue;
     // Without a window manager the program's top-level window is mapped
     // straight onto the root; its size tells it from Qt's helper windows.
-    if (event.type == MapNotify && !event.xmap.override_redirect && x.HasClientSize(event.xmap.window)) {
+    if (event.type == MapNotify && !event.xmap.override_redirect &&
+        x.HasClientSize(event.xmap.window)) {
       launch.window = event.xmap.window;
       launch.map_ms = Milliseconds(Clock::now() - start);
     }
@@ -315,7 +317,8 @@ void PrintSeries(const char* who, const std::vector<StartupSample>& samples) {
     list += buffer;
   }
   std::printf("startup.%s.frame_ms=%.1f\n", who, Median(frame));
-  std::printf("startup.%s.best_frame_ms=%.1f\n", who, *std::min_element(frame.begin(), frame.end()));
+  std::printf("startup.%s.best_frame_ms=%.1f\n", who,
+              *std::min_element(frame.begin(), frame.end()));
   std::printf("startup.%s.map_ms=%.1f\n", who, Median(map));
   std::printf("startup.%s.rss_kb=%.0f\n", who, Median(rss));
   std::printf("startup.%s.peak_rss_kb=%.0f\n", who, Median(peak));
@@ -357,9 +360,10 @@ int RunStartup(int runs, int settle_ms, const std::string& program, const std::s
 
 void ClickAt(XConnection& x, Window window, int clientX, int clientY) {
   const auto [originX, originY] = x.Origin(window);
-  const pid_t pid = Spawn({"xdotool", "mousemove", "--sync", std::to_string(originX + Device(clientX)),
-                           std::to_string(originY + Device(clientY)), "click", "1"},
-                          true);
+  const pid_t pid =
+      Spawn({"xdotool", "mousemove", "--sync", std::to_string(originX + Device(clientX)),
+             std::to_string(originY + Device(clientY)), "click", "1"},
+            true);
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("xdotool could not click");
@@ -402,7 +406,8 @@ int RunIdle(double seconds, std::optional<std::pair<int, int>> click, Box watch,
 [[noreturn]] void Usage() {
   Fail(
       "usage: kramelit-xprobe startup [--runs N] [--settle-ms MS] PROGRAM BASELINE\n"
-      "       kramelit-xprobe idle [--seconds S] [--click X,Y] [--watch X,Y,W,H] PROGRAM [ARGS...]");
+      "       kramelit-xprobe idle [--seconds S] [--click X,Y] [--watch X,Y,W,H] PROGRAM "
+      "[ARGS...]");
 }
 
 }  // namespace

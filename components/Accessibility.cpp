@@ -89,9 +89,9 @@ QRect GroupAccessible::rect() const {
 
 QAccessible::State GroupAccessible::state() const {
   QAccessible::State state;
-  state.invisible = !form_.isVisible() ||
-                    std::none_of(parts_.begin(), parts_.end(),
-                                 [](const TControl* part) { return part->Visible(); });
+  state.invisible =
+      !form_.isVisible() || std::none_of(parts_.begin(), parts_.end(),
+                                         [](const TControl* part) { return part->Visible(); });
   return state;
 }
 

@@ -61,7 +61,8 @@ void TSpeedButton::SetPointerInside(bool inside) {
 
 const QPalette& TSpeedButton::FacePalette() const {
   const QPalette& form = Form()->palette();
-  if (form.cacheKey() != formPaletteKey_ || facePalette_.color(QPalette::ButtonText) != font_.Color()) {
+  if (form.cacheKey() != formPaletteKey_ ||
+      facePalette_.color(QPalette::ButtonText) != font_.Color()) {
     facePalette_ = form;
     facePalette_.setColor(QPalette::ButtonText, font_.Color());
     formPaletteKey_ = form.cacheKey();

@@ -36,8 +36,7 @@ void TImage::PictureChanged() {
 }
 
 void TImage::AdjustBounds() {
-  if (autoSize_ && !picture_.Empty())
-    SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
 }
 
 void TImage::Paint(QPainter& p) { picture_.Draw(p, BoundsRect().topLeft(), transparent_); }
@@ -57,8 +56,8 @@ int TShape::CornerEllipse(QSize box) { return std::min(box.width(), box.height()
 
 QRect TShape::CircleSquare(const QRect& box) {
   const int side = std::min(box.width(), box.height());
-  return QRect(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2,
-               side, side);
+  return QRect(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2, side,
+               side);
 }
 
 void TShape::Paint(QPainter& p) {
@@ -75,9 +74,7 @@ void TShape::Paint(QPainter& p) {
   p.setPen(pen);
   p.setBrush(brush_.Style() == bsSolid ? QBrush(brush_.Color()) : QBrush(Qt::NoBrush));
   switch (shape_) {
-    case stRectangle:
-      p.drawRect(path);
-      break;
+    case stRectangle: p.drawRect(path); break;
     case stRoundRect: {
       // The corner ellipse spans the whole box's corner; its radii along
       // the half-pixel-in path are half a pixel smaller.
@@ -85,9 +82,7 @@ void TShape::Paint(QPainter& p) {
       p.drawRoundedRect(path, radius, radius, Qt::AbsoluteSize);
       break;
     }
-    case stCircle:
-      p.drawEllipse(path);
-      break;
+    case stCircle: p.drawEllipse(path); break;
   }
 }
 

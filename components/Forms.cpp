@@ -22,7 +22,8 @@
 TApplication* Application = nullptr;
 
 TForm::TForm()
-    : QWidget(nullptr), TComponent(nullptr),
+    : QWidget(nullptr),
+      TComponent(nullptr),
       accessibility_(std::make_unique<AccessibleLayout>(*this)) {
   InstallFormAccessibility();
   // The form paints every pixel of its client area itself.
@@ -84,7 +85,8 @@ bool TForm::event(QEvent* event) {
   // size of our own before the compositor has let go of the maximised state
   // would be the protocol error again.
   if (event->type() == QEvent::Resize && borderStyle_ == bsDialog && size() == fixedSize_ &&
-      maximumSize() != fixedSize_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+      maximumSize() != fixedSize_ &&
+      !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
     LockSize(true);
   // Qt writes the title again whenever it maps the window.
   if (event->type() == QEvent::Show) SetX11WindowName(this, windowTitle());

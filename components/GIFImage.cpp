@@ -44,8 +44,8 @@ struct Decoded {
 
 [[noreturn]] void FailWithGiflib(int error, const char* during) {
   const char* text = GifErrorString(error);
-  Fail(QStringLiteral("%1 (%2)")
-           .arg(QLatin1String(during), text ? QLatin1String(text) : QLatin1String("unknown error")));
+  Fail(QStringLiteral("%1 (%2)").arg(QLatin1String(during),
+                                     text ? QLatin1String(text) : QLatin1String("unknown error")));
 }
 
 struct MemoryReader {
@@ -198,8 +198,7 @@ QImage ReadPixels(GifFileType* gif, QSize size, const QRect& frame, const QList<
       image.fill(uint(colours));
     }
     image.setColorTable(entries);
-    ReadIndices(gif, frame, colours,
-                [&](int y) { return image.scanLine(y) + frame.left(); });
+    ReadIndices(gif, frame, colours, [&](int y) { return image.scanLine(y) + frame.left(); });
     return image;
   }
   // A full table and a frame smaller than the picture: no index is left for
@@ -251,8 +250,7 @@ Decoded Decode(const QByteArray& data) {
     seeThrough = qRgb(c.Red, c.Green, c.Blue);
     result.transparent = QColor(*seeThrough);
   }
-  result.masked =
-      ReadPixels(gif.get(), header.size, result.frame, ColourTable(*map, seeThrough));
+  result.masked = ReadPixels(gif.get(), header.size, result.frame, ColourTable(*map, seeThrough));
   ReadToEnd(gif.get());
   return result;
 }
@@ -296,8 +294,9 @@ QImage Opaque(const QImage& masked, const QRect& frame, QColor colour) {
 QByteArray ReadResource(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    throw EInvalidGraphic(
-        QStringLiteral("cannot open the picture %1: %2").arg(path, file.errorString()).toStdString());
+    throw EInvalidGraphic(QStringLiteral("cannot open the picture %1: %2")
+                              .arg(path, file.errorString())
+                              .toStdString());
   QByteArray data = file.readAll();
   if (data.isEmpty())
     throw EInvalidGraphic(QStringLiteral("the picture %1 is empty").arg(path).toStdString());
@@ -411,8 +410,8 @@ void TGIFImage::LoadFromResource(const QString& path) {
     if (const auto prefetchedTwice = TakePrefetched(doublePath)) {
       try {
         const Decoded& decoded = prefetchedTwice->get();
-        CheckDoubleSize(single.masked.size(), single.transparent.has_value(),
-                        decoded.masked.size(), decoded.transparent.has_value());
+        CheckDoubleSize(single.masked.size(), single.transparent.has_value(), decoded.masked.size(),
+                        decoded.transparent.has_value());
         twice = Drawing{decoded.masked, decoded.frame, {}};
       } catch (const EInvalidGraphic& e) {
         throw EInvalidGraphic(QStringLiteral("%1: %2").arg(doublePath, e.what()).toStdString());
@@ -423,7 +422,8 @@ void TGIFImage::LoadFromResource(const QString& path) {
     Adopt({std::move(single.masked), single.frame, {}}, single.transparent, std::move(twice),
           doubleSize);
   } catch (const EInvalidGraphic& e) {
-    throw EInvalidGraphic(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
+    throw EInvalidGraphic(
+        QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
   }
 }
 
@@ -463,7 +463,8 @@ const TGIFImage::Drawing& TGIFImage::DrawingFor(qreal ratio) const {
 
 const QImage& TGIFImage::Picture(const Drawing& drawing, bool transparent) const {
   if (transparent || !transparent_) return drawing.masked;
-  if (drawing.opaque.isNull()) drawing.opaque = Opaque(drawing.masked, drawing.frame, *transparent_);
+  if (drawing.opaque.isNull())
+    drawing.opaque = Opaque(drawing.masked, drawing.frame, *transparent_);
   return drawing.opaque;
 }
 

@@ -61,7 +61,8 @@ void TLabel::AppendCaption(const QString& tail) {
 void TLabel::RemoveLastCharacter() {
   if (caption_.isEmpty()) return;
   const qsizetype n = caption_.size();
-  const qsizetype cut = n >= 2 && caption_[n - 1].isLowSurrogate() && caption_[n - 2].isHighSurrogate() ? 2 : 1;
+  const qsizetype cut =
+      n >= 2 && caption_[n - 1].isLowSurrogate() && caption_[n - 2].isHighSurrogate() ? 2 : 1;
   const QString last = caption_.right(cut);
   caption_.chop(cut);
   const QFontMetricsF metrics(font_.ToQFont());

@@ -9,7 +9,21 @@
 namespace drill {
 
 // The window's labels that the drill writes and reads.
-enum class Field { L_tema, L_pr1, L_znak, L_pr2, L_ravno, L_otv, L_ver, Lbl_zad, Lbl_osh, Ls, Lds, Lm, Ldm };
+enum class Field {
+  L_tema,
+  L_pr1,
+  L_znak,
+  L_pr2,
+  L_ravno,
+  L_otv,
+  L_ver,
+  Lbl_zad,
+  Lbl_osh,
+  Ls,
+  Lds,
+  Lm,
+  Ldm
+};
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Ldm) + 1;
 
 // What the drill needs of the window; captions are UTF-8. The captions are
@@ -30,12 +44,13 @@ class Board {
   virtual bool CaptionContains(Field f, char ascii) const = 0;
 
   virtual int Left(Field f) const = 0;
-  virtual int Width(Field f) const = 0;  // read right after a caption changes, it is the new caption's width
+  virtual int Width(
+      Field f) const = 0;  // read right after a caption changes, it is the new caption's width
   virtual void SetLeft(Field f, int left) = 0;
   virtual void SetTop(Field f, int top) = 0;
   virtual void SetFontSize(Field f, int points) = 0;
 
-  virtual void SetModeDotTop(int top) = 0;         // Sh_ind, the dot beside the selected mode's button
+  virtual void SetModeDotTop(int top) = 0;  // Sh_ind, the dot beside the selected mode's button
   virtual void SetTimerEnabled(bool enabled) = 0;  // the stopwatch's timer
 };
 

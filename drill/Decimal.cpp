@@ -12,7 +12,8 @@ namespace drill {
 std::string DecToStr(Dec value) {
   const std::int64_t t = value.Thousandths();
   // Unsigned magnitude so that the most negative value cannot overflow.
-  const std::uint64_t magnitude = t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
+  const std::uint64_t magnitude =
+      t < 0 ? 0 - static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
   const std::uint64_t scale = Dec::kScale;
 
   std::string text = t < 0 ? "-" : "";

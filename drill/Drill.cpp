@@ -49,8 +49,8 @@ Drill::Drill(Board& board, Random& random) : board_(board), random_(random) {}
 
 void Drill::Startup() {
   random_.Randomize();
-  for (Field f : {Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno, Field::L_otv, Field::L_ver,
-                  Field::L_tema}) {
+  for (Field f : {Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno, Field::L_otv,
+                  Field::L_ver, Field::L_tema}) {
     board_.SetCaption(f, "");
   }
   board_.SetCaption(Field::Lbl_osh, "0");
@@ -69,7 +69,8 @@ void Drill::Select(const Mode& mode) {
   board_.SetCaption(Field::L_znak, "");
   board_.SetFontSize(Field::L_znak, kSignPoints);
   board_.SetTop(Field::L_znak, mode.sign_top);
-  for (Field f : {Field::L_pr2, Field::L_ravno, Field::L_otv, Field::L_ver}) board_.SetCaption(f, "");
+  for (Field f : {Field::L_pr2, Field::L_ravno, Field::L_otv, Field::L_ver})
+    board_.SetCaption(f, "");
   board_.SetCaption(Field::L_tema, mode.topic);
   NewTask();
 }

@@ -31,8 +31,8 @@ struct DrillState {
 class Drill {
  public:
   Drill(Board& board, Random& random);
-  void Startup();            // drill start-up (seeds, empties fields, counters' labels "0", otv_pr 0)
-  void SelectAddition();     // SB1Click
+  void Startup();         // drill start-up (seeds, empties fields, counters' labels "0", otv_pr 0)
+  void SelectAddition();  // SB1Click
   void SelectSubtraction();  // SB2Click
   void Reset();              // SpeedButton3Click
   void NewTask();            // SB_zadClick

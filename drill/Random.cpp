@@ -10,7 +10,8 @@ namespace drill {
 
 void ClockRandom::Randomize() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  SeedWith(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  SeedWith(static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
 void ClockRandom::SeedWith(std::uint64_t seed) {

@@ -26,8 +26,8 @@ QString SignWord(const QString& caption) {
 // "37,45 плюс 12,5 равно"; empty while no example is on the board.
 QString ExampleText(const TForm1& f) {
   QStringList words;
-  for (const QString& word : {f.L_pr1->Caption(), SignWord(f.L_znak->Caption()),
-                              f.L_pr2->Caption(), SignWord(f.L_ravno->Caption())})
+  for (const QString& word : {f.L_pr1->Caption(), SignWord(f.L_znak->Caption()), f.L_pr2->Caption(),
+                              SignWord(f.L_ravno->Caption())})
     if (!word.isEmpty()) words << word;
   return words.join(QLatin1Char(' '));
 }
@@ -43,8 +43,8 @@ QString CounterText(const TLabel* word, const TLabel* count) {
 }
 
 QString StopwatchText(const TForm1& f) {
-  return QStringLiteral("секундомер ") + f.Ldm->Caption() + f.Lm->Caption() +
-         f.Label2->Caption() + f.Lds->Caption() + f.Ls->Caption();
+  return QStringLiteral("секундомер ") + f.Ldm->Caption() + f.Lm->Caption() + f.Label2->Caption() +
+         f.Lds->Caption() + f.Ls->Caption();
 }
 
 // After the control's own click, the window says what the click brought.
@@ -81,7 +81,8 @@ void ArrangeForScreenReaders(TForm1& f) {
       {{f.L_ver}},
       // The clock changes every second; it says so only to a reader that
       // has looked at it since the last time.
-      {{f.Ldm, f.Lm, f.Label2, f.Lds, f.Ls}, [&f] { return StopwatchText(f); },
+      {{f.Ldm, f.Lm, f.Label2, f.Lds, f.Ls},
+       [&f] { return StopwatchText(f); },
        NameUpdates::kAfterRead},
       {{f.Lbl_zad, f.Label1}, [&f] { return CounterText(f.Label1, f.Lbl_zad); }},
       {{f.Lbl_osh, f.Label6}, [&f] { return CounterText(f.Label6, f.Lbl_osh); }},
@@ -97,8 +98,7 @@ void ArrangeForScreenReaders(TForm1& f) {
   // right; each top to bottom, and a row from left to right. The places are
   // the layout's, before the first example moves the row.
   const int rightColumn = f.Image1->BoundsRect().right();
-  std::stable_sort(objects.begin(), objects.end(), [rightColumn](const Object& a,
-                                                                 const Object& b) {
+  std::stable_sort(objects.begin(), objects.end(), [rightColumn](const Object& a, const Object& b) {
     const QPoint p = a.Corner(), q = b.Corner();
     return std::tuple(p.x() > rightColumn, p.y(), p.x()) <
            std::tuple(q.x() > rightColumn, q.y(), q.x());
@@ -118,6 +118,6 @@ void ArrangeForScreenReaders(TForm1& f) {
   AnnounceAfterClick(f, f.SB_zad, [&f] { return ExampleText(f); });
   AnnounceAfterClick(f, f.SpeedButton3, [&f] { return ExampleText(f); });
   for (TControl* mode : {static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2)})
-    AnnounceAfterClick(f, mode, [&f] { return f.L_tema->Caption() + QStringLiteral(": ") +
-                                              ExampleText(f); });
+    AnnounceAfterClick(
+        f, mode, [&f] { return f.L_tema->Caption() + QStringLiteral(": ") + ExampleText(f); });
 }

@@ -74,7 +74,8 @@ bool WaylandAnswers(const std::string& name) {
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const bool answers =
+      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   close(fd);
   return answers;
 }
@@ -87,7 +88,8 @@ bool Answers(const std::string& platform, std::string* why) {
   if (platform == "xcb") {
     const std::string display = Env("DISPLAY");
     if (XAnswers(display)) return true;
-    said = display.empty() ? "DISPLAY is not set" : "no X server answers at DISPLAY " + Quoted(display);
+    said = display.empty() ? "DISPLAY is not set"
+                           : "no X server answers at DISPLAY " + Quoted(display);
   } else if (platform.rfind("wayland", 0) == 0) {
     const std::string name = Env("WAYLAND_DISPLAY");
     if (WaylandAnswers(name.empty() ? "wayland-0" : name)) return true;

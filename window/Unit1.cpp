@@ -62,9 +62,9 @@ class TForm1::FormBoard final : public drill::Board {
 
   // In the order of drill::Field.
   static constexpr TLabel* TForm1::*kLabels[] = {
-      &TForm1::L_tema, &TForm1::L_pr1,   &TForm1::L_znak,  &TForm1::L_pr2, &TForm1::L_ravno,
-      &TForm1::L_otv,  &TForm1::L_ver,   &TForm1::Lbl_zad, &TForm1::Lbl_osh, &TForm1::Ls,
-      &TForm1::Lds,    &TForm1::Lm,      &TForm1::Ldm};
+      &TForm1::L_tema, &TForm1::L_pr1, &TForm1::L_znak,  &TForm1::L_pr2,   &TForm1::L_ravno,
+      &TForm1::L_otv,  &TForm1::L_ver, &TForm1::Lbl_zad, &TForm1::Lbl_osh, &TForm1::Ls,
+      &TForm1::Lds,    &TForm1::Lm,    &TForm1::Ldm};
   static_assert(std::size(kLabels) == drill::kFieldCount);
 
   TLabel* Label(drill::Field f) const { return form_.*kLabels[static_cast<std::size_t>(f)]; }
@@ -127,8 +127,7 @@ TLabel* TForm1::MakeLabel(const LabelLayout& layout) {
 }
 
 TSpeedButton* TForm1::MakeButton(const char* name, int left, int top, const char* caption,
-                                 const char* description,
-                                 void (TForm1::*handler)(TObject*)) {
+                                 const char* description, void (TForm1::*handler)(TObject*)) {
   auto* button = new TSpeedButton(this);
   button->SetName(QString::fromLatin1(name));
   button->SetBounds(left, top, 150, 30);
@@ -190,49 +189,103 @@ void TForm1::CreateComponents() {
   constexpr const kramelit::Picture& board = kramelit::PictureOf("Image1");
   Image1 = MakePicture(board);
 
-  L_tema = MakeLabel({.name = "L_tema", .box = {34, 50, 418, 35},
-                      .caption = "Сложение десятичных дробей", .face = AUM, .charHeight = 27,
-                      .colour = clWhite, .alignment = taCenter, .autoSize = false});
-  Label7 = MakeLabel({.name = "Label7", .box = {77, 225, 59, 27}, .caption = "ответ", .face = AUM,
-                      .charHeight = 24, .colour = clWhite});
-  L_ver = MakeLabel({.name = "L_ver", .box = {310, 166, 120, 36}, .caption = "L_ver", .face = AUM,
-                     .charHeight = 27, .colour = clWhite, .alignment = taRightJustify,
+  L_tema = MakeLabel({.name = "L_tema",
+                      .box = {34, 50, 418, 35},
+                      .caption = "Сложение десятичных дробей",
+                      .face = AUM,
+                      .charHeight = 27,
+                      .colour = clWhite,
+                      .alignment = taCenter,
+                      .autoSize = false});
+  Label7 = MakeLabel({.name = "Label7",
+                      .box = {77, 225, 59, 27},
+                      .caption = "ответ",
+                      .face = AUM,
+                      .charHeight = 24,
+                      .colour = clWhite});
+  L_ver = MakeLabel({.name = "L_ver",
+                     .box = {310, 166, 120, 36},
+                     .caption = "L_ver",
+                     .face = AUM,
+                     .charHeight = 27,
+                     .colour = clWhite,
+                     .alignment = taRightJustify,
                      .autoSize = false});
   SB1 = MakeButton("SB1", 494, 180, "сложение", "выбрать сложение дробей, новое задание",
                    &TForm1::SB1Click);
   SB2 = MakeButton("SB2", 494, 215, "вычитание", "выбрать вычитание дробей, новое задание",
                    &TForm1::SB2Click);
   SB_zad = MakeButton("SB_zad", 494, 470, "задание", "новое задание", &TForm1::SB_zadClick);
-  Shape1 = MakeShape({.name = "Shape1", .box = {50, 110, 387, 55}, .shape = stRoundRect,
-                      .brushStyle = bsClear, .pen = clWhite});
+  Shape1 = MakeShape({.name = "Shape1",
+                      .box = {50, 110, 387, 55},
+                      .shape = stRoundRect,
+                      .brushStyle = bsClear,
+                      .pen = clWhite});
   Sh_ind = MakeShape({.name = "Sh_ind", .box = {504, 190, 10, 10}, .shape = stCircle});
   SpeedButton1 = MakeButton("SpeedButton1", 494, 544, "выход", "выход из программы",
                             &TForm1::SpeedButton1Click);
-  L_otv = MakeLabel({.name = "L_otv", .box = {344, 116, 69, 33}, .caption = "L_otv", .face = AUM,
-                     .charHeight = 29, .colour = clWhite});
-  L_znak = MakeLabel({.name = "L_znak", .box = {120, 116, 14, 63}, .caption = ".", .face = TNR,
-                      .charHeight = 56, .colour = clWhite, .bold = true});
-  L_pr1 = MakeLabel({.name = "L_pr1", .box = {57, 116, 74, 33}, .caption = "L_pr1", .face = AUM,
-                     .charHeight = 29, .colour = clWhite});
-  L_pr2 = MakeLabel({.name = "L_pr2", .box = {140, 116, 74, 33}, .caption = "L_pr2", .face = AUM,
-                     .charHeight = 29, .colour = clWhite});
-  L_ravno = MakeLabel({.name = "L_ravno", .box = {264, 116, 49, 33}, .caption = "L_=",
-                       .face = AUM, .charHeight = 29, .colour = clWhite});
-  Shape6 = MakeShape({.name = "Shape6", .box = {494, 18, 57, 36}, .shape = stRoundRect,
-                      .pen = clGray});
-  Label1 = MakeLabel({.name = "Label1", .box = {555, 34, 70, 22}, .caption = "задания",
-                      .face = "Arial", .charHeight = 19});
-  Shape4 = MakeShape({.name = "Shape4", .box = {494, 62, 57, 36}, .shape = stRoundRect,
-                      .pen = clGray});
-  Label6 = MakeLabel({.name = "Label6", .box = {555, 78, 64, 22}, .caption = "ошибки",
-                      .face = "Arial", .charHeight = 19});
-  Lbl_osh = MakeLabel({.name = "Lbl_osh", .box = {494, 62, 57, 36}, .caption = "1,2", .face = TNR,
-                       .charHeight = 32, .alignment = taCenter, .autoSize = false});
-  Lbl_zad = MakeLabel({.name = "Lbl_zad", .box = {494, 20, 57, 36}, .caption = "1,2", .face = TNR,
-                       .charHeight = 32, .alignment = taCenter, .autoSize = false});
-  SpeedButton3 = MakeButton("SpeedButton3", 494, 112, "сброс",
-                            "сбросить счётчики заданий и ошибок, новое задание",
-                            &TForm1::SpeedButton3Click);
+  L_otv = MakeLabel({.name = "L_otv",
+                     .box = {344, 116, 69, 33},
+                     .caption = "L_otv",
+                     .face = AUM,
+                     .charHeight = 29,
+                     .colour = clWhite});
+  L_znak = MakeLabel({.name = "L_znak",
+                      .box = {120, 116, 14, 63},
+                      .caption = ".",
+                      .face = TNR,
+                      .charHeight = 56,
+                      .colour = clWhite,
+                      .bold = true});
+  L_pr1 = MakeLabel({.name = "L_pr1",
+                     .box = {57, 116, 74, 33},
+                     .caption = "L_pr1",
+                     .face = AUM,
+                     .charHeight = 29,
+                     .colour = clWhite});
+  L_pr2 = MakeLabel({.name = "L_pr2",
+                     .box = {140, 116, 74, 33},
+                     .caption = "L_pr2",
+                     .face = AUM,
+                     .charHeight = 29,
+                     .colour = clWhite});
+  L_ravno = MakeLabel({.name = "L_ravno",
+                       .box = {264, 116, 49, 33},
+                       .caption = "L_=",
+                       .face = AUM,
+                       .charHeight = 29,
+                       .colour = clWhite});
+  Shape6 =
+      MakeShape({.name = "Shape6", .box = {494, 18, 57, 36}, .shape = stRoundRect, .pen = clGray});
+  Label1 = MakeLabel({.name = "Label1",
+                      .box = {555, 34, 70, 22},
+                      .caption = "задания",
+                      .face = "Arial",
+                      .charHeight = 19});
+  Shape4 =
+      MakeShape({.name = "Shape4", .box = {494, 62, 57, 36}, .shape = stRoundRect, .pen = clGray});
+  Label6 = MakeLabel({.name = "Label6",
+                      .box = {555, 78, 64, 22},
+                      .caption = "ошибки",
+                      .face = "Arial",
+                      .charHeight = 19});
+  Lbl_osh = MakeLabel({.name = "Lbl_osh",
+                       .box = {494, 62, 57, 36},
+                       .caption = "1,2",
+                       .face = TNR,
+                       .charHeight = 32,
+                       .alignment = taCenter,
+                       .autoSize = false});
+  Lbl_zad = MakeLabel({.name = "Lbl_zad",
+                       .box = {494, 20, 57, 36},
+                       .caption = "1,2",
+                       .face = TNR,
+                       .charHeight = 32,
+                       .alignment = taCenter,
+                       .autoSize = false});
+  SpeedButton3 =
+      MakeButton("SpeedButton3", 494, 112, "сброс",
+                 "сбросить счётчики заданий и ошибок, новое задание", &TForm1::SpeedButton3Click);
 
   // The keys, each bound to its field and to its handler by the name in its
   // row; the board's row is the one above.
@@ -243,18 +296,41 @@ void TForm1::CreateComponents() {
 #undef KRAMELIT_KEY
 #undef KRAMELIT_BOARD
 
-  Shape2 = MakeShape({.name = "Shape2", .box = {77, 540, 330, 65}, .shape = stRoundRect,
-                      .brush = clGreen, .pen = clGreen});
-  Ldm = MakeLabel({.name = "Ldm", .box = {90, 538, 32, 73}, .caption = "0", .face = TNR,
-                   .charHeight = 64, .colour = clWhite});
-  Lm = MakeLabel({.name = "Lm", .box = {122, 538, 32, 73}, .caption = "0", .face = TNR,
-                  .charHeight = 64, .colour = clWhite});
-  Label2 = MakeLabel({.name = "Label2", .box = {154, 532, 17, 73}, .caption = ":", .face = TNR,
-                      .charHeight = 64, .colour = clWhite});
-  Lds = MakeLabel({.name = "Lds", .box = {171, 538, 32, 73}, .caption = "0", .face = TNR,
-                   .charHeight = 64, .colour = clWhite});
-  Ls = MakeLabel({.name = "Ls", .box = {203, 538, 32, 73}, .caption = "0", .face = TNR,
-                  .charHeight = 64, .colour = clWhite});
+  Shape2 = MakeShape({.name = "Shape2",
+                      .box = {77, 540, 330, 65},
+                      .shape = stRoundRect,
+                      .brush = clGreen,
+                      .pen = clGreen});
+  Ldm = MakeLabel({.name = "Ldm",
+                   .box = {90, 538, 32, 73},
+                   .caption = "0",
+                   .face = TNR,
+                   .charHeight = 64,
+                   .colour = clWhite});
+  Lm = MakeLabel({.name = "Lm",
+                  .box = {122, 538, 32, 73},
+                  .caption = "0",
+                  .face = TNR,
+                  .charHeight = 64,
+                  .colour = clWhite});
+  Label2 = MakeLabel({.name = "Label2",
+                      .box = {154, 532, 17, 73},
+                      .caption = ":",
+                      .face = TNR,
+                      .charHeight = 64,
+                      .colour = clWhite});
+  Lds = MakeLabel({.name = "Lds",
+                   .box = {171, 538, 32, 73},
+                   .caption = "0",
+                   .face = TNR,
+                   .charHeight = 64,
+                   .colour = clWhite});
+  Ls = MakeLabel({.name = "Ls",
+                  .box = {203, 538, 32, 73},
+                  .caption = "0",
+                  .face = TNR,
+                  .charHeight = 64,
+                  .colour = clWhite});
   // These two keep the form's font and the library's default transparency.
   Label3 = MakeLabel({.name = "Label3", .box = {284, 672, 61, 13}, .caption = "секундомер"});
   Label4 = MakeLabel({.name = "Label4", .box = {360, 672, 46, 13}, .caption = "интернет"});

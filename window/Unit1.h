@@ -109,8 +109,8 @@ class TForm1 : public TForm {
   // of the window have.
   struct LabelLayout {
     const char* name;
-    QRect box;              // a label that sizes itself keeps only the corner
-    const char* caption;    // UTF-8
+    QRect box;                   // a label that sizes itself keeps only the corner
+    const char* caption;         // UTF-8
     const char* face = nullptr;  // nullptr: the form's font, untouched
     int charHeight = 0;
     QColor colour = clWindowText;

@@ -57,7 +57,8 @@ struct WriteOptions {
 
 // The copy goes through the tests' own GIF writer, not the drawing tool's,
 // so that a fault of the tool's writer cannot hide in the checker's tests.
-void writeVariant(const std::string& path, const IndexedPicture& picture, const WriteOptions& options) {
+void writeVariant(const std::string& path, const IndexedPicture& picture,
+                  const WriteOptions& options) {
   GifRecipe recipe;
   recipe.width = picture.width;
   recipe.height = picture.height;
@@ -88,8 +89,9 @@ int nearestIndex(const IndexedPicture& p, QRgb wanted, int skip = -1) {
   double bestDistance = 1e9;
   for (int i = 0; i < static_cast<int>(p.palette.size()); ++i) {
     if (i == skip || i == p.transparentIndex) continue;
-    const double d = std::hypot(std::hypot(qRed(p.palette[i]) - qRed(wanted), qGreen(p.palette[i]) - qGreen(wanted)),
-                                qBlue(p.palette[i]) - qBlue(wanted));
+    const double d = std::hypot(
+        std::hypot(qRed(p.palette[i]) - qRed(wanted), qGreen(p.palette[i]) - qGreen(wanted)),
+        qBlue(p.palette[i]) - qBlue(wanted));
     if (d < bestDistance) best = i, bestDistance = d;
   }
   return best;
@@ -156,13 +158,16 @@ const Corruption kCorruptions[] = {
      "looks as much like the figure 6"},
     {"nine_shown_as_six", "key_9@2x.gif", "key_6", 2, [](IndexedPicture&, WriteOptions&) {},
      "looks as much like the figure 9"},
-    {"three_shown_as_eight", "key_3.gif", "key_8", 1, [](IndexedPicture&, WriteOptions&) {}, "closed counters"},
+    {"three_shown_as_eight", "key_3.gif", "key_8", 1, [](IndexedPicture&, WriteOptions&) {},
+     "closed counters"},
     {"check_mark_mirrored", "key_check.gif", "key_check", 1,
      [](IndexedPicture& p, WriteOptions&) { mirrorColumns(p, 52, 76); }, "itself mirrored"},
     {"arrow_turned_round", "key_delete@2x.gif", "key_delete", 2,
      [](IndexedPicture& p, WriteOptions&) { mirrorColumns(p, 84, 159); }, "itself mirrored"},
     {"ring_recoloured", "key_7.gif", "key_7", 1,
-     [](IndexedPicture& p, WriteOptions&) { p.palette[entryOf(p, qRgb(30, 130, 19))] = qRgb(30, 130, 60); },
+     [](IndexedPicture& p, WriteOptions&) {
+       p.palette[entryOf(p, qRgb(30, 130, 19))] = qRgb(30, 130, 60);
+     },
      "ring pixels are RGB(30,130,19)"},
     {"ring_fades_toward_black", "key_4.gif", "key_4", 1,
      [](IndexedPicture& p, WriteOptions&) {
@@ -175,7 +180,9 @@ const Corruption kCorruptions[] = {
      },
      "do not fade toward white"},
     {"panel_not_254", "board.gif", "board", 1,
-     [](IndexedPicture& p, WriteOptions&) { p.palette[entryOf(p, qRgb(254, 254, 254))] = qRgb(255, 255, 255); },
+     [](IndexedPicture& p, WriteOptions&) {
+       p.palette[entryOf(p, qRgb(254, 254, 254))] = qRgb(255, 255, 255);
+     },
      "white panel are not RGB(254,254,254)"},
     {"screen_corner_square", "board@2x.gif", "board", 2,
      [](IndexedPicture& p, WriteOptions&) {
@@ -199,28 +206,34 @@ const Corruption kCorruptions[] = {
          for (int x = 153; x <= 292; ++x) setPixel(p, x, y, metal);
      },
      "speaker slot"},
-    {"interlaced", "key_1.gif", "key_1", 1, [](IndexedPicture&, WriteOptions& o) { o.interlaced = true; },
-     "interlaced"},
-    {"local_colour_table", "key_3.gif", "key_3", 1, [](IndexedPicture&, WriteOptions& o) { o.localTable = true; },
-     "local colour table"},
-    {"two_frames", "key_8.gif", "key_8", 1, [](IndexedPicture&, WriteOptions& o) { o.frames = 2; }, "2 frames"},
-    {"gif87a", "key_9.gif", "key_9", 1, [](IndexedPicture&, WriteOptions& o) { o.gif89 = false; }, "not GIF89a"},
+    {"interlaced", "key_1.gif", "key_1", 1,
+     [](IndexedPicture&, WriteOptions& o) { o.interlaced = true; }, "interlaced"},
+    {"local_colour_table", "key_3.gif", "key_3", 1,
+     [](IndexedPicture&, WriteOptions& o) { o.localTable = true; }, "local colour table"},
+    {"two_frames", "key_8.gif", "key_8", 1, [](IndexedPicture&, WriteOptions& o) { o.frames = 2; },
+     "2 frames"},
+    {"gif87a", "key_9.gif", "key_9", 1, [](IndexedPicture&, WriteOptions& o) { o.gif89 = false; },
+     "not GIF89a"},
     {"no_control_extension", "key_stopwatch.gif", "key_stopwatch", 1,
-     [](IndexedPicture&, WriteOptions& o) { o.controlExtension = false; }, "no graphic control extension"},
+     [](IndexedPicture&, WriteOptions& o) { o.controlExtension = false; },
+     "no graphic control extension"},
     {"transparent_flag_clear", "key_internet@2x.gif", "key_internet", 2,
      [](IndexedPicture&, WriteOptions& o) { o.transparentFlag = false; }, "no transparent colour"},
-    {"table_too_large", "key_comma.gif", "key_comma", 1, [](IndexedPicture&, WriteOptions& o) { o.tableSize = 64; },
+    {"table_too_large", "key_comma.gif", "key_comma", 1,
+     [](IndexedPicture&, WriteOptions& o) { o.tableSize = 64; },
      "global colour table of 64 colours, not 32"},
-    {"natural_size_as_double", "key_5.gif", "key_5", 2, [](IndexedPicture&, WriteOptions&) {}, "not 100 x 98"},
-    {"stopwatch_shown_as_globe", "key_stopwatch.gif", "key_internet", 1, [](IndexedPicture&, WriteOptions&) {},
-     "no ocean"},
-    {"globe_shown_as_stopwatch", "key_internet.gif", "key_stopwatch", 1, [](IndexedPicture&, WriteOptions&) {},
-     "dial"},
+    {"natural_size_as_double", "key_5.gif", "key_5", 2, [](IndexedPicture&, WriteOptions&) {},
+     "not 100 x 98"},
+    {"stopwatch_shown_as_globe", "key_stopwatch.gif", "key_internet", 1,
+     [](IndexedPicture&, WriteOptions&) {}, "no ocean"},
+    {"globe_shown_as_stopwatch", "key_internet.gif", "key_stopwatch", 1,
+     [](IndexedPicture&, WriteOptions&) {}, "dial"},
     {"hands_gone", "key_stopwatch@2x.gif", "key_stopwatch", 2,
      [](IndexedPicture& p, WriteOptions&) {
        const int dial = entryOf(p, qRgb(241, 241, 241));
        for (auto& index : p.pixels)
-         if (std::max({qRed(p.palette[index]), qGreen(p.palette[index]), qBlue(p.palette[index])}) < 90 &&
+         if (std::max({qRed(p.palette[index]), qGreen(p.palette[index]), qBlue(p.palette[index])}) <
+                 90 &&
              index != p.transparentIndex)
            index = static_cast<std::uint8_t>(dial);
      },
@@ -238,11 +251,14 @@ TEST_P(BrokenPicture, IsCaught) {
   writeVariant(path, picture, options);
   const assetcheck::Result result = assetcheck::checkPicture(path, c.checkAs, c.scale);
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(joined(result).find(c.expected), std::string::npos) << "problems reported:\n" << joined(result);
+  EXPECT_NE(joined(result).find(c.expected), std::string::npos) << "problems reported:\n"
+                                                                << joined(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetChecker, BrokenPicture, testing::ValuesIn(kCorruptions),
-                         [](const testing::TestParamInfo<Corruption>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<Corruption>& info) {
+                           return std::string(info.param.label);
+                         });
 
 // The copies above are written by the test's own writer; unbroken, they pass,
 // so every failure above comes from its corruption.
@@ -324,7 +340,8 @@ std::vector<unsigned char> readBytes(const std::string& path) {
 
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 struct IconCorruption {
@@ -338,21 +355,27 @@ void PrintTo(const IconCorruption& c, std::ostream* os) { *os << c.label; }
 
 // Offsets in our one-image icon: the directory (6 + 16 bytes), the bitmap
 // header (40), the palette (64), the colour rows (512), the mask rows (128).
-constexpr size_t kHeader = 22, kPalette = kHeader + 40, kColours = kPalette + 64, kMask = kColours + 512;
+constexpr size_t kHeader = 22, kPalette = kHeader + 40, kColours = kPalette + 64,
+                 kMask = kColours + 512;
 
 const IconCorruption kIconCorruptions[] = {
     {"two_images", [](auto& b, QImage&, QImage&) { b[4] = 2; }, "holds 2 images"},
     {"eight_bits", [](auto& b, QImage&, QImage&) { b[kHeader + 14] = 8; }, "not 4 bits per pixel"},
-    {"palette_entry_changed", [](auto& b, QImage&, QImage&) { b[kPalette + 4 * 11] = 0x40; }, "palette entry 11"},
-    {"mask_empty", [](auto& b, QImage&, QImage&) { std::fill(b.begin() + kMask, b.begin() + kMask + 128, 0); },
+    {"palette_entry_changed", [](auto& b, QImage&, QImage&) { b[kPalette + 4 * 11] = 0x40; },
+     "palette entry 11"},
+    {"mask_empty",
+     [](auto& b, QImage&, QImage&) { std::fill(b.begin() + kMask, b.begin() + kMask + 128, 0); },
      "mask is empty or full"},
-    {"no_yellow", [](auto& b, QImage&, QImage&) {
+    {"no_yellow",
+     [](auto& b, QImage&, QImage&) {
        for (size_t i = kColours; i < kMask; ++i) {
          if ((b[i] >> 4) == 11) b[i] = static_cast<unsigned char>((b[i] & 0x0f) | (3 << 4));
          if ((b[i] & 0x0f) == 11) b[i] = static_cast<unsigned char>((b[i] & 0xf0) | 3);
        }
-     }, "too little yellow"},
-    {"png_differs", [](auto&, QImage& png, QImage&) { png.setPixel(16, 3, qRgba(1, 2, 3, 255)); }, "differs from the icon"},
+     },
+     "too little yellow"},
+    {"png_differs", [](auto&, QImage& png, QImage&) { png.setPixel(16, 3, qRgba(1, 2, 3, 255)); },
+     "differs from the icon"},
     {"double_size_smoothed",
      [](auto&, QImage&, QImage& twice) {
        // Scaled with filtering, its edges get colours of their own.
@@ -379,11 +402,14 @@ TEST_P(BrokenIcon, IsCaught) {
   ASSERT_TRUE(twice.save(QString::fromStdString(dir + "/app_icon@2x.png"), "PNG"));
   const assetcheck::Result result = assetcheck::checkIcon(dir);
   EXPECT_FALSE(result.ok());
-  EXPECT_NE(joined(result).find(c.expected), std::string::npos) << "problems reported:\n" << joined(result);
+  EXPECT_NE(joined(result).find(c.expected), std::string::npos) << "problems reported:\n"
+                                                                << joined(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetChecker, BrokenIcon, testing::ValuesIn(kIconCorruptions),
-                         [](const testing::TestParamInfo<IconCorruption>& info) { return std::string(info.param.label); });
+                         [](const testing::TestParamInfo<IconCorruption>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST(AssetChecker, CommittedIconPasses) {
   const assetcheck::Result result = assetcheck::checkIcon(kAssets);

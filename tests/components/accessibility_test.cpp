@@ -125,7 +125,6 @@ TEST(Accessibility, DeletedControlTakesItsInterfaceAlong) {
   EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
-
 // A small sum in three labels with its word and a key, laid out for reading
 // in an order other than creation's.
 class LayoutTest : public ::testing::Test {
@@ -143,12 +142,11 @@ class LayoutTest : public ::testing::Test {
     word_->SetTop(100);
     clock_ = MakeLabel(200, "0");
     AccessibleLayout& layout = form_.Accessibility();
-    layout.AddGroup({first_, sign_, second_}, [this] {
-      return first_->Caption() + " и " + second_->Caption();
-    });
+    layout.AddGroup({first_, sign_, second_},
+                    [this] { return first_->Caption() + " и " + second_->Caption(); });
     layout.Add(key_);
-    layout.AddGroup({clock_}, [this] { return "часы " + clock_->Caption(); },
-                    NameUpdates::kAfterRead);
+    layout.AddGroup(
+        {clock_}, [this] { return "часы " + clock_->Caption(); }, NameUpdates::kAfterRead);
     key_->SetAccessibleDescription("добавить цифру 2 к ответу");
   }
 

@@ -61,7 +61,8 @@ TEST(Application, InitializeHandsTheIdentityToTheDesktop) {
   TApplication application(argc, argv);
   QPixmap square(16, 16);
   square.fill(Qt::red);
-  application.Initialize({.desktopFileName = QStringLiteral("org.example.Drill"), .icon = QIcon(square)});
+  application.Initialize(
+      {.desktopFileName = QStringLiteral("org.example.Drill"), .icon = QIcon(square)});
   EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.example.Drill"));
   MainForm* form = nullptr;
   application.CreateForm(form);

@@ -173,8 +173,8 @@ TEST_P(SpeedButtonClick, FiresOnlyOnReleaseInsideAfterPressInside) {
         break;
       case Step::Move:
         MouseMove(&form, step.at, Qt::LeftButton);
-        EXPECT_EQ(button->Pressed(), button->BoundsRect().contains(step.at) &&
-                                         GetParam().steps.front().at == kIn);
+        EXPECT_EQ(button->Pressed(),
+                  button->BoundsRect().contains(step.at) && GetParam().steps.front().at == kIn);
         break;
       case Step::Release: MouseRelease(&form, step.at, step.button); break;
     }

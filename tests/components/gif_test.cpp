@@ -186,7 +186,9 @@ QByteArray Patched(std::function<void(QByteArray&)> patch) {
 
 const DamageCase kDamage[] = {
     {"NotAGif", [] { return Patched([](QByteArray& b) { b.replace(0, 3, "PNG"); }); }, "header"},
-    {"ZeroWidth", [] { return Patched([](QByteArray& b) { b[kScreenWidth] = b[kScreenWidth + 1] = 0; }); }, "0 x"},
+    {"ZeroWidth",
+     [] { return Patched([](QByteArray& b) { b[kScreenWidth] = b[kScreenWidth + 1] = 0; }); },
+     "0 x"},
     {"HugeScreen",
      [] { return Patched([](QByteArray& b) { b.replace(kScreenWidth, 4, "\xff\xff\xff\xff"); }); },
      "65535"},
@@ -202,11 +204,12 @@ const DamageCase kDamage[] = {
        });
      },
      "colour table"},
-    {"TransparentIndexBeyondTheTable", [] { return Patched([](QByteArray& b) { b[kControl + 6] = char(200); }); },
-     "200"},
+    {"TransparentIndexBeyondTheTable",
+     [] { return Patched([](QByteArray& b) { b[kControl + 6] = char(200); }); }, "200"},
     {"DamagedControlBlock", [] { return Patched([](QByteArray& b) { b[kControl + 2] = 3; }); },
      "control"},
-    {"CodeSizeTooLarge", [] { return Patched([](QByteArray& b) { b[kData] = 12; }); }, "frame header"},
+    {"CodeSizeTooLarge", [] { return Patched([](QByteArray& b) { b[kData] = 12; }); },
+     "frame header"},
     {"GarbagePictureData",
      [] {
        return Patched([](QByteArray& b) {
@@ -268,7 +271,8 @@ GifRecipe Solid(int width, int height, QRgb colour) {
 
 TEST(GifImage, DoubleSizePictureIsDrawnAtRatioTwoAtTheSameLogicalSize) {
   TGIFImage picture;
-  picture.LoadFromData(WriteGif(Solid(4, 3, qRgb(255, 0, 0))), WriteGif(Solid(8, 6, qRgb(0, 0, 255))));
+  picture.LoadFromData(WriteGif(Solid(4, 3, qRgb(255, 0, 0))),
+                       WriteGif(Solid(8, 6, qRgb(0, 0, 255))));
   EXPECT_EQ(picture.Width(), 4);
   EXPECT_EQ(picture.Height(), 3);
   EXPECT_TRUE(picture.HasDoubleSize());
@@ -342,8 +346,8 @@ TEST(GifImage, PrefetchedPicturesAreTheSameAndKeepTheirErrors) {
   write("key.gif", WriteGif(recipe));
   write("broken.gif", WriteGif(recipe).left(40));
 
-  TGIFImage::Prefetch({dir.filePath("key.gif"), dir.filePath("broken.gif"),
-                       dir.filePath("missing.gif")});
+  TGIFImage::Prefetch(
+      {dir.filePath("key.gif"), dir.filePath("broken.gif"), dir.filePath("missing.gif")});
   TGIFImage prefetched, direct;
   prefetched.LoadFromResource(dir.filePath("key.gif"));
   direct.LoadFromData(WriteGif(recipe));

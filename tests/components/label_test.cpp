@@ -169,9 +169,8 @@ TEST_P(FontSize, PointsAndPixelsAt96Dpi) {
 
 INSTANTIATE_TEST_SUITE_P(Font, FontSize,
                          ::testing::Values(PointCase{8, 11}, PointCase{14, 19}, PointCase{18, 24},
-                                           PointCase{20, 27}, PointCase{22, 29},
-                                           PointCase{24, 32}, PointCase{42, 56},
-                                           PointCase{48, 64}));
+                                           PointCase{20, 27}, PointCase{22, 29}, PointCase{24, 32},
+                                           PointCase{42, 56}, PointCase{48, 64}));
 
 struct FaceCase {
   const char* asked;

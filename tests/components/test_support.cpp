@@ -49,13 +49,10 @@ void CanvasForm::paintEvent(QPaintEvent* event) {
   TForm::paintEvent(event);
 }
 
-
 namespace {
 
-void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
-          Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held,
-                    Qt::NoModifier);
+void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
   QApplication::sendEvent(w, &event);
 }
 

@@ -37,7 +37,6 @@ class CanvasForm : public TForm {
   int paints_ = 0;
 };
 
-
 // Mouse events sent straight to the form, without the platform's cursor.
 void MouseMove(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton);
 void MousePress(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);

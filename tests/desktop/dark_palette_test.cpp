@@ -51,12 +51,11 @@ struct Drawn {
 
 std::vector<Drawn> Controls(TForm1& form) {
   std::vector<Drawn> drawn;
-  const std::vector<TControl*> controls{form.SB1,     form.SB2,     form.SB_zad, form.SpeedButton1,
-                                        form.SpeedButton3, form.Label1, form.Label6, form.Label3,
-                                        form.Label4,  form.Lbl_zad, form.Lbl_osh, form.L_tema,
-                                        form.Label7};
-  for (TControl* c : controls)
-    drawn.push_back({c->Name().toStdString(), c->BoundsRect()});
+  const std::vector<TControl*> controls{
+      form.SB1,     form.SB2,    form.SB_zad, form.SpeedButton1, form.SpeedButton3,
+      form.Label1,  form.Label6, form.Label3, form.Label4,       form.Lbl_zad,
+      form.Lbl_osh, form.L_tema, form.Label7};
+  for (TControl* c : controls) drawn.push_back({c->Name().toStdString(), c->BoundsRect()});
   return drawn;
 }
 

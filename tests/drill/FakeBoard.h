@@ -22,15 +22,17 @@ using drill::Field;
 using drill::kFieldCount;
 
 inline const char* FieldName(Field f) {
-  static constexpr const char* kNames[] = {"L_tema", "L_pr1",   "L_znak",  "L_pr2", "L_ravno", "L_otv", "L_ver",
-                                           "Lbl_zad", "Lbl_osh", "Ls",      "Lds",   "Lm",      "Ldm"};
+  static constexpr const char* kNames[] = {"L_tema", "L_pr1", "L_znak",  "L_pr2",   "L_ravno",
+                                           "L_otv",  "L_ver", "Lbl_zad", "Lbl_osh", "Ls",
+                                           "Lds",    "Lm",    "Ldm"};
   static_assert(std::size(kNames) == kFieldCount);
   return kNames[static_cast<std::size_t>(f)];
 }
 
 inline std::size_t CodePoints(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 // A board with fixed, deterministic widths: every code point of a caption
@@ -49,7 +51,8 @@ class FakeBoard final : public drill::Board {
   FakeBoard() {
     // The layout's placeholders and design places, so that a field the
     // drill forgets to write shows up in the tests.
-    for (std::size_t i = 0; i < kFieldCount; ++i) labels_[i].caption = FieldName(static_cast<Field>(i));
+    for (std::size_t i = 0; i < kFieldCount; ++i)
+      labels_[i].caption = FieldName(static_cast<Field>(i));
     for (Field f : {Field::Ls, Field::Lds, Field::Lm, Field::Ldm}) At(f).caption = "0";
     for (Field f : {Field::L_pr1, Field::L_pr2, Field::L_ravno, Field::L_otv}) At(f).top = 116;
     At(Field::L_pr1).left = 57;
@@ -77,7 +80,8 @@ class FakeBoard final : public drill::Board {
   // A whole UTF-8 character: its continuation bytes, then its lead byte.
   void RemoveLastCharacter(Field f) override {
     std::string& text = At(f).caption;
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+      text.pop_back();
     if (!text.empty()) text.pop_back();
   }
   bool CaptionIs(Field f, std::string_view utf8) const override { return At(f).caption == utf8; }
@@ -100,7 +104,9 @@ class FakeBoard final : public drill::Board {
   const std::string& Text(Field f) const { return At(f).caption; }
 
   // The stopwatch face as the pupil reads it: Ldm Lm : Lds Ls.
-  std::string Face() const { return Text(Field::Ldm) + Text(Field::Lm) + ":" + Text(Field::Lds) + Text(Field::Ls); }
+  std::string Face() const {
+    return Text(Field::Ldm) + Text(Field::Lm) + ":" + Text(Field::Lds) + Text(Field::Ls);
+  }
 
   int mode_dot_top = 0;
   bool timer_enabled = false;

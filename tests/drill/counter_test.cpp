@@ -71,7 +71,9 @@ TEST_P(DrillCounterEdge, NeverWrapsToANegativeCount) {
     }
   }
   const Field label = counter == Counter::Tasks ? Field::Lbl_zad : Field::Lbl_osh;
-  const auto count = [&] { return counter == Counter::Tasks ? drill.State().k_zad : drill.State().k_osh; };
+  const auto count = [&] {
+    return counter == Counter::Tasks ? drill.State().k_zad : drill.State().k_osh;
+  };
   EXPECT_EQ(count(), c.count);
   EXPECT_EQ(board.Text(label), c.text);
 
@@ -86,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillCounterEdge,
                          ::testing::Combine(::testing::Values(Counter::Tasks, Counter::Errors),
                                             ::testing::ValuesIn(kEdges)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param) == Counter::Tasks ? "tasks_" : "errors_") +
+                           return std::string(std::get<0>(info.param) == Counter::Tasks
+                                                  ? "tasks_"
+                                                  : "errors_") +
                                   std::get<1>(info.param).name;
                          });
 

@@ -27,8 +27,10 @@ class DrillGeneratorProperty : public ::testing::Test {
   void SetUp() override {
     drill.Startup();
     // KRAMELIT_DRILL_SEED repeats a run that failed.
-    if (const char* seed = std::getenv("KRAMELIT_DRILL_SEED")) random.SeedWith(std::strtoull(seed, nullptr, 10));
-    std::cout << "seed " << random.Seed() << " (repeat with KRAMELIT_DRILL_SEED=" << random.Seed() << ")\n";
+    if (const char* seed = std::getenv("KRAMELIT_DRILL_SEED"))
+      random.SeedWith(std::strtoull(seed, nullptr, 10));
+    std::cout << "seed " << random.Seed() << " (repeat with KRAMELIT_DRILL_SEED=" << random.Seed()
+              << ")\n";
     RecordProperty("seed", std::to_string(random.Seed()));
   }
 
@@ -81,8 +83,8 @@ TEST_F(DrillGeneratorProperty, AdditionAnswersAreTheExactSums) {
   const double p = 1.0 / 11;
   const double mean = kExamples * p;
   const double spread = 6 * std::sqrt(kExamples * p * (1 - p));
-  std::cout << "second addends with three fraction digits: " << three_digit_second << " of " << kExamples
-            << " (expected about " << mean << ")\n";
+  std::cout << "second addends with three fraction digits: " << three_digit_second << " of "
+            << kExamples << " (expected about " << mean << ")\n";
   EXPECT_GT(three_digit_second, mean - spread);
   EXPECT_LT(three_digit_second, mean + spread);
 }

@@ -73,8 +73,8 @@ const KeysCase kKeys[] = {
     {"three_checks_three_errors", Expected::Fifty, "49???", "49", "ошибка", 3},
     {"right_answer_checked_again_stays_right", Expected::Fifty, "50??", "50", "верно", 0},
     {"second_comma_refused", Expected::Fifty, "1,2,3", "1,23", "", 0},
-    {"second_comma_refused_in_a_long_answer", Expected::Fifty, "123456789012345678901234567890,1,2,",
-     "123456789012345678901234567890,12", "", 0},
+    {"second_comma_refused_in_a_long_answer", Expected::Fifty,
+     "123456789012345678901234567890,1,2,", "123456789012345678901234567890,12", "", 0},
     {"comma_again_after_deleting_it", Expected::Fifty, "1,<,5", "1,5", "", 0},
     {"delete_on_empty_does_nothing", Expected::Fifty, "<<", "", "", 0},
     {"delete_everything_and_more", Expected::Fifty, "12,3<<<<<<", "", "", 0},
@@ -106,7 +106,8 @@ TEST_P(DrillVerdict, ClearedOnlyByAChange) {
   const std::string answer = board.Text(Field::L_otv);
 
   Press(drill, std::string(1, c.key));
-  EXPECT_EQ(board.Text(Field::L_otv) != answer, c.cleared) << "the answer should change exactly when the verdict goes";
+  EXPECT_EQ(board.Text(Field::L_otv) != answer, c.cleared)
+      << "the answer should change exactly when the verdict goes";
   EXPECT_EQ(board.Text(Field::L_ver), c.cleared ? "" : verdict);
 }
 
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillVerdict,
                                            VerdictCase{"delete_after_right", "50?", '<', true},
                                            VerdictCase{"digit_after_wrong", "4?", '9', true},
                                            VerdictCase{"comma_after_lone_zero", "0?", ',', true},
-                                           VerdictCase{"refused_digit_after_lone_zero", "0?", '7', false},
+                                           VerdictCase{"refused_digit_after_lone_zero", "0?", '7',
+                                                       false},
                                            VerdictCase{"refused_comma_on_empty", "?", ',', false},
                                            VerdictCase{"refused_delete_on_empty", "?", '<', false},
                                            VerdictCase{"refused_second_comma", "5,?", ',', false}),

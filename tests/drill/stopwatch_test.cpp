@@ -32,20 +32,22 @@ struct TicksCase {
 
 void PrintTo(const TicksCase& c, std::ostream* os) { *os << c.ticks << " ticks"; }
 
-class DrillStopwatchFace : public DrillStopwatch, public ::testing::WithParamInterface<TicksCase> {};
+class DrillStopwatchFace : public DrillStopwatch,
+                           public ::testing::WithParamInterface<TicksCase> {};
 
 TEST_P(DrillStopwatchFace, ShowsMinutesAndSeconds) {
   Tick(GetParam().ticks);
   EXPECT_EQ(board.Face(), GetParam().face);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DrillStopwatchFace,
-                         ::testing::Values(TicksCase{0, "00:00"}, TicksCase{1, "00:01"}, TicksCase{9, "00:09"},
-                                           TicksCase{10, "00:10"}, TicksCase{59, "00:59"}, TicksCase{60, "01:00"},
-                                           TicksCase{75, "01:15"}, TicksCase{599, "09:59"}, TicksCase{600, "10:00"},
-                                           TicksCase{3599, "59:59"}, TicksCase{3600, "00:00"},
-                                           TicksCase{3601, "00:01"}, TicksCase{7275, "01:15"}),
-                         [](const auto& info) { return "ticks_" + std::to_string(info.param.ticks); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrillStopwatchFace,
+    ::testing::Values(TicksCase{0, "00:00"}, TicksCase{1, "00:01"}, TicksCase{9, "00:09"},
+                      TicksCase{10, "00:10"}, TicksCase{59, "00:59"}, TicksCase{60, "01:00"},
+                      TicksCase{75, "01:15"}, TicksCase{599, "09:59"}, TicksCase{600, "10:00"},
+                      TicksCase{3599, "59:59"}, TicksCase{3600, "00:00"}, TicksCase{3601, "00:01"},
+                      TicksCase{7275, "01:15"}),
+    [](const auto& info) { return "ticks_" + std::to_string(info.param.ticks); });
 
 // Every second of two full rounds against a face worked out from the count.
 TEST_F(DrillStopwatch, EverySecondMatchesTheElapsedTime) {
@@ -131,8 +133,8 @@ TEST_F(DrillStopwatch, StartAndStopLeaveTheDrillAlone) {
   Tick(3);
   stopwatch.StartStop();
 
-  for (Field f : {Field::L_tema, Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno, Field::L_otv,
-                  Field::L_ver, Field::Lbl_zad, Field::Lbl_osh}) {
+  for (Field f : {Field::L_tema, Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno,
+                  Field::L_otv, Field::L_ver, Field::Lbl_zad, Field::Lbl_osh}) {
     EXPECT_EQ(board.Text(f), before.Text(f)) << FieldName(f);
     EXPECT_EQ(board.Left(f), before.Left(f)) << FieldName(f);
   }

@@ -76,7 +76,8 @@ TEST_P(DrillExample, LaysTheRowOutFromItsCaptions) {
   Show(c.mode, c.parts);
 
   const int znak = 56 + FakeBoard::WidthOf(Field::L_pr1, c.pr1);
-  const int pr2 = znak + FakeBoard::WidthOf(Field::L_znak, c.mode == Mode::Addition ? " + " : " _ ");
+  const int pr2 =
+      znak + FakeBoard::WidthOf(Field::L_znak, c.mode == Mode::Addition ? " + " : " _ ");
   const int ravno = pr2 + FakeBoard::WidthOf(Field::L_pr2, c.pr2);
   const int otv = ravno + FakeBoard::WidthOf(Field::L_ravno, " = ");
   EXPECT_EQ(board.Left(Field::L_pr1), 56);
@@ -196,11 +197,11 @@ TEST_P(DrillMode, PressingTheSelectedModeAgainCountsATask) {
   EXPECT_EQ(board.Text(Field::L_pr1), c.mode == Mode::Addition ? "5,6" : "7,8");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DrillMode,
-                         ::testing::Values(ModeCase{"addition", Mode::Addition, 190, 1, 118, "Сложение дробей"},
-                                           ModeCase{"subtraction", Mode::Subtraction, 225, 2, 100,
-                                                    "Вычитание дробей"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrillMode,
+    ::testing::Values(ModeCase{"addition", Mode::Addition, 190, 1, 118, "Сложение дробей"},
+                      ModeCase{"subtraction", Mode::Subtraction, 225, 2, 100, "Вычитание дробей"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 using DrillStartup = DrillFixture;
 
@@ -208,8 +209,8 @@ TEST_F(DrillStartup, SeedsOnceAndEmptiesTheBoard) {
   drill.Startup();
   EXPECT_EQ(random.randomize_calls, 1);
   EXPECT_EQ(random.draw_count, 0);
-  for (Field f : {Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno, Field::L_otv, Field::L_ver,
-                  Field::L_tema}) {
+  for (Field f : {Field::L_pr1, Field::L_znak, Field::L_pr2, Field::L_ravno, Field::L_otv,
+                  Field::L_ver, Field::L_tema}) {
     EXPECT_EQ(board.Text(f), "") << FieldName(f);
   }
   EXPECT_EQ(board.Text(Field::Lbl_zad), "0");

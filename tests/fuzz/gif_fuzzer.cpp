@@ -17,22 +17,22 @@
 #include <QRect>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
-#include <algorithm>
 
 namespace {
 
 // The smallest GIF89a there is: 1 x 1, two colours, entry 0 (black)
 // see-through, the one pixel of entry 0.
-const unsigned char kOnePixel[] = {
-    'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00,
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+const unsigned char kOnePixel[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, 0x80,
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x21, 0xF9, 0x04,
+                                   0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                   0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
 
 [[noreturn]] void Broken(const char* what) {
   std::fprintf(stderr, "gif_fuzzer: %s\n", what);
@@ -124,8 +124,7 @@ qsizetype DefinedPixels(const Frame& frame, qsizetype wanted) {
       continue;
     }
     if (code == end) break;
-    if (code > next || (code == next && previous < 0))
-      return pixels;
+    if (code > next || (code == next && previous < 0)) return pixels;
     const int produced = code == next ? length[size_t(previous)] + 1 : length[size_t(code)];
     if (previous >= 0 && next < 4096) {
       length[size_t(next)] = length[size_t(previous)] + 1;
@@ -145,7 +144,8 @@ int ScreenRow(const Frame& frame, int n) {
   const int height = frame.box.height();
   static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
   for (int pass = 0; pass < 4; ++pass) {
-    const int rows = height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+    const int rows =
+        height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
     if (n < rows) return kStart[pass] + n * kStep[pass];
     n -= rows;
   }
@@ -200,7 +200,8 @@ void CompareWithQt(const QByteArray& gif, const TGIFImage& picture) {
     const int y = box.top() + ScreenRow(*frame, int(n / box.width()));
     const auto* mine = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
     const auto* theirs = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
-    for (int x = box.left(); x < box.left() + int(std::min<qsizetype>(box.width(), defined - n)); ++x) {
+    for (int x = box.left(); x < box.left() + int(std::min<qsizetype>(box.width(), defined - n));
+         ++x) {
       const QRgb m = mine[x], t = theirs[x];
       const bool agree = qAlpha(t) == 0 ? qAlpha(m) == 0
                                         : m == t || (qAlpha(m) == 0 && seeThrough &&

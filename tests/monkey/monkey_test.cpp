@@ -14,9 +14,9 @@
 //                           printed, so any run can be replayed)
 //   KRAMELIT_MONKEY_EVENTS  how many events (default 100000, a second or two)
 
-#include "window/Unit1.h"
 #include "tests/support/decimal_oracle.h"
 #include "tests/support/url_catcher.h"
+#include "window/Unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -106,13 +106,29 @@ std::string Event::Describe() const {
     out << (button == Qt::LeftButton ? " left" : button == Qt::RightButton ? " right" : " middle");
   };
   switch (kind) {
-    case Press: out << "press"; which(); where(); break;
-    case Release: out << "release"; which(); where(); break;
-    case DoubleClick: out << "double-click press"; where(); break;
-    case Move: out << "move"; where(); break;
+    case Press:
+      out << "press";
+      which();
+      where();
+      break;
+    case Release:
+      out << "release";
+      which();
+      where();
+      break;
+    case DoubleClick:
+      out << "double-click press";
+      where();
+      break;
+    case Move:
+      out << "move";
+      where();
+      break;
     case Leave: out << "pointer leaves the window"; break;
     case Tick: out << "timer tick"; break;
-    case Key: out << "key 0x" << std::hex << int(key) << std::dec << " text '" << text.toStdString() << "'"; break;
+    case Key:
+      out << "key 0x" << std::hex << int(key) << std::dec << " text '" << text.toStdString() << "'";
+      break;
     case Paint: out << "repaint"; break;
   }
   return out.str();
@@ -156,7 +172,8 @@ class Monkey {
   // Runs the given number of events; returns the first broken rule, with
   // the index of the event after which it was seen.
   std::optional<std::string> Run(long count) {
-    if (auto broken = CheckBoard(form_.L_otv->Caption().toStdString())) return "at start: " + *broken;
+    if (auto broken = CheckBoard(form_.L_otv->Caption().toStdString()))
+      return "at start: " + *broken;
     for (long i = 0; i < count; ++i) {
       if (queue_.empty()) Plan();
       const Event event = queue_.front();
@@ -189,11 +206,24 @@ class Monkey {
   }
 
  private:
-  enum class Action { None, Digit, Comma, Delete, Check, Stopwatch, Page, Add, Subtract, Task, Reset, Exit };
+  enum class Action {
+    None,
+    Digit,
+    Comma,
+    Delete,
+    Check,
+    Stopwatch,
+    Page,
+    Add,
+    Subtract,
+    Task,
+    Reset,
+    Exit
+  };
 
   void BindControls() {
     const std::pair<TImage*, int> digits[] = {
-        {form_.Image12, 0}, {form_.Image13, 1}, {form_.Image8, 2},  {form_.Image9, 3},
+        {form_.Image12, 0}, {form_.Image13, 1}, {form_.Image8, 2}, {form_.Image9, 3},
         {form_.Image10, 4}, {form_.Image11, 5}, {form_.Image4, 6}, {form_.Image5, 7},
         {form_.Image6, 8},  {form_.Image7, 9}};
     for (const auto& [image, digit] : digits) {
@@ -223,7 +253,8 @@ class Monkey {
   int Below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random_)); }
 
   QPoint Inside(QRect box) {
-    return {box.left() + Below(std::max(box.width(), 1)), box.top() + Below(std::max(box.height(), 1))};
+    return {box.left() + Below(std::max(box.width(), 1)),
+            box.top() + Below(std::max(box.height(), 1))};
   }
   // Anywhere in the window, now and then a little outside it.
   QPoint Anywhere() { return {Below(form_.width() + 20) - 10, Below(form_.height() + 20) - 10}; }
@@ -236,7 +267,8 @@ class Monkey {
     if (found != actions_.end()) {
       const Action action = found->second.first;
       const bool discards = action == Action::Add || action == Action::Subtract ||
-                            action == Action::Task || action == Action::Reset || action == Action::Exit;
+                            action == Action::Task || action == Action::Reset ||
+                            action == Action::Exit;
       if (discards && Below(3) != 0) control = digitKey_[Below(10)];
     }
     return Inside(control->BoundsRect());
@@ -323,15 +355,18 @@ class Monkey {
   }
 
   void PlanKeyboard() {
-    struct KeyText { Qt::Key key; const char16_t* text; };
+    struct KeyText {
+      Qt::Key key;
+      const char16_t* text;
+    };
     static const KeyText keys[] = {
-        {Qt::Key_0, u"0"},          {Qt::Key_5, u"5"},        {Qt::Key_9, u"9"},
-        {Qt::Key_Comma, u","},      {Qt::Key_Period, u"."},   {Qt::Key_Minus, u"-"},
-        {Qt::Key_Return, u"\r"},    {Qt::Key_Enter, u"\r"},   {Qt::Key_Backspace, u"\b"},
-        {Qt::Key_Delete, u"\x7f"},  {Qt::Key_Space, u" "},    {Qt::Key_Tab, u"\t"},
-        {Qt::Key_A, u"a"},          {Qt::Key_Q, u"й"},        {Qt::Key_C, u"\x03"},
-        {Qt::Key_F1, u""},          {Qt::Key_Left, u""},      {Qt::Key_Shift, u""},
-        {Qt::Key_Alt, u""},         {Qt::Key_unknown, u"ё"}, {Qt::Key_Plus, u"+"}};
+        {Qt::Key_0, u"0"},         {Qt::Key_5, u"5"},       {Qt::Key_9, u"9"},
+        {Qt::Key_Comma, u","},     {Qt::Key_Period, u"."},  {Qt::Key_Minus, u"-"},
+        {Qt::Key_Return, u"\r"},   {Qt::Key_Enter, u"\r"},  {Qt::Key_Backspace, u"\b"},
+        {Qt::Key_Delete, u"\x7f"}, {Qt::Key_Space, u" "},   {Qt::Key_Tab, u"\t"},
+        {Qt::Key_A, u"a"},         {Qt::Key_Q, u"й"},       {Qt::Key_C, u"\x03"},
+        {Qt::Key_F1, u""},         {Qt::Key_Left, u""},     {Qt::Key_Shift, u""},
+        {Qt::Key_Alt, u""},        {Qt::Key_unknown, u"ё"}, {Qt::Key_Plus, u"+"}};
     const KeyText& k = keys[Below(int(std::size(keys)))];
     Event e{Event::Key};
     e.key = k.key;
@@ -344,7 +379,8 @@ class Monkey {
   void PlanRightAnswer() {
     auto centre = [](TControl* c) { return c->BoundsRect().center(); };
     for (std::size_t n = expected_.answer.size(); n > 0; --n) PushClick(centre(form_.Image15));
-    for (char c : expected_.result) PushClick(centre(c == ',' ? form_.Image14 : digitKey_[c - '0']));
+    for (char c : expected_.result)
+      PushClick(centre(c == ',' ? form_.Image14 : digitKey_[c - '0']));
     if (Below(4) != 0) PushClick(centre(form_.Image16));
   }
 
@@ -391,9 +427,7 @@ class Monkey {
         if (clicked) Account(*clicked, target);
         break;
       }
-      case Event::Move:
-        SendMouse(QEvent::MouseMove, e.at, Qt::NoButton);
-        break;
+      case Event::Move: SendMouse(QEvent::MouseMove, e.at, Qt::NoButton); break;
       case Event::Leave: {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&form_, &leave);
@@ -475,17 +509,34 @@ class Monkey {
           expected_.faceSeconds = 0;
         }
         break;
-      case Action::Page: ++figures_.keyClicks; ++expected_.pagesOpened; break;
-      case Action::Add: ++figures_.buttonClicks; expected_.mode = 1; NewExample(); break;
-      case Action::Subtract: ++figures_.buttonClicks; expected_.mode = 2; NewExample(); break;
-      case Action::Task: ++figures_.buttonClicks; NewExample(); break;
+      case Action::Page:
+        ++figures_.keyClicks;
+        ++expected_.pagesOpened;
+        break;
+      case Action::Add:
+        ++figures_.buttonClicks;
+        expected_.mode = 1;
+        NewExample();
+        break;
+      case Action::Subtract:
+        ++figures_.buttonClicks;
+        expected_.mode = 2;
+        NewExample();
+        break;
+      case Action::Task:
+        ++figures_.buttonClicks;
+        NewExample();
+        break;
       case Action::Reset:
         ++figures_.buttonClicks;
         expected_.tasks = 0;
         expected_.errors = 0;
         NewExample();
         break;
-      case Action::Exit: ++figures_.buttonClicks; closed_ = true; break;
+      case Action::Exit:
+        ++figures_.buttonClicks;
+        closed_ = true;
+        break;
     }
     figures_.longestAnswer = std::max(figures_.longestAnswer, answer.size());
   }
@@ -526,16 +577,18 @@ class Monkey {
     if (verdict != expected_.verdict)
       return "the verdict is '" + verdict + "', expected '" + expected_.verdict + "'";
 
-    auto counter = [](const std::string& name, const std::string& shown, int held, int expected)
-        -> std::optional<std::string> {
+    auto counter = [](const std::string& name, const std::string& shown, int held,
+                      int expected) -> std::optional<std::string> {
       if (shown != std::to_string(expected) || held != expected)
         return name + " shows '" + shown + "' and holds " + std::to_string(held) + ", expected " +
                std::to_string(expected);
       return std::nullopt;
     };
-    if (auto broken = counter("the task counter", Text(form_.Lbl_zad), form_.Drill().State().k_zad, expected_.tasks))
+    if (auto broken = counter("the task counter", Text(form_.Lbl_zad), form_.Drill().State().k_zad,
+                              expected_.tasks))
       return broken;
-    if (auto broken = counter("the error counter", Text(form_.Lbl_osh), form_.Drill().State().k_osh, expected_.errors))
+    if (auto broken = counter("the error counter", Text(form_.Lbl_osh), form_.Drill().State().k_osh,
+                              expected_.errors))
       return broken;
 
     if (auto broken = CheckExample()) return broken;
@@ -563,8 +616,8 @@ class Monkey {
       return "the mode dot stands at Top " + std::to_string(form_.Sh_ind->Top());
     if (Text(form_.L_ravno) != " = ") return "the equals sign is '" + Text(form_.L_ravno) + "'";
     if (drill::DecToStr(form_.Drill().State().otv_pr) != expected_.result)
-      return "the drill expects '" + drill::DecToStr(form_.Drill().State().otv_pr) + "' for " + Board() +
-             ", the operands give '" + expected_.result + "'";
+      return "the drill expects '" + drill::DecToStr(form_.Drill().State().otv_pr) + "' for " +
+             Board() + ", the operands give '" + expected_.result + "'";
     const TLabel* row[] = {form_.L_pr1, form_.L_znak, form_.L_pr2, form_.L_ravno, form_.L_otv};
     if (row[0]->Left() != 56) return "the example row starts at " + std::to_string(row[0]->Left());
     for (int i = 1; i < 5; ++i)
@@ -574,10 +627,16 @@ class Monkey {
   }
 
   std::optional<std::string> CheckStopwatch() {
-    struct Digit { const TLabel* label; int limit; int value; };
+    struct Digit {
+      const TLabel* label;
+      int limit;
+      int value;
+    };
     const int s = expected_.faceSeconds;
-    const Digit digits[] = {{form_.Ldm, 6, s / 600}, {form_.Lm, 10, s / 60 % 10},
-                            {form_.Lds, 6, s % 60 / 10}, {form_.Ls, 10, s % 10}};
+    const Digit digits[] = {{form_.Ldm, 6, s / 600},
+                            {form_.Lm, 10, s / 60 % 10},
+                            {form_.Lds, 6, s % 60 / 10},
+                            {form_.Ls, 10, s % 10}};
     for (const Digit& d : digits) {
       const std::string shown = Text(d.label);
       if (shown.size() != 1 || shown[0] < '0' || shown[0] >= char('0' + d.limit))
@@ -589,7 +648,8 @@ class Monkey {
                Text(form_.Ls) + " after the ticks that make " + face;
       }
     }
-    if (form_.Timer1->Enabled() != expected_.running || (form_.Stopwatch().State().sek_vkl != 0) != expected_.running)
+    if (form_.Timer1->Enabled() != expected_.running ||
+        (form_.Stopwatch().State().sek_vkl != 0) != expected_.running)
       return std::string("the stopwatch ") + (expected_.running ? "stands" : "runs") +
              " after its key said otherwise";
     return std::nullopt;
@@ -648,8 +708,8 @@ TEST(Monkey, EveryEventKeepsTheBoardsRules) {
       "monkey: %ld events: %ld clicks (%ld on keys, %ld on buttons), %ld clicks on places "
       "without a handler, %ld right and %ld wrong checks, %ld ticks, %ld face wraps, %ld closes, "
       "%ld paint events, %ld whole renders, longest answer %zu characters\n",
-      f.events, f.clicks, f.keyClicks, f.buttonClicks, f.missedClicks, f.rightChecks,
-      f.wrongChecks, f.ticks, f.faceWraps, f.closes, painted.paints, f.repaints / 8, f.longestAnswer);
+      f.events, f.clicks, f.keyClicks, f.buttonClicks, f.missedClicks, f.rightChecks, f.wrongChecks,
+      f.ticks, f.faceWraps, f.closes, painted.paints, f.repaints / 8, f.longestAnswer);
   for (const QUrl& url : pages.Opened()) EXPECT_EQ(url, TForm1::HomePage());
   if (broken) {
     ADD_FAILURE() << "monkey: " << *broken << "\n"

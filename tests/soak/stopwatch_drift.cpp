@@ -45,8 +45,8 @@ using Clock = std::chrono::steady_clock;
 const QPoint kStopwatchKey{289 + 25, 620 + 24};
 // Keys a pupil types on while the stopwatch runs: digits, comma, delete,
 // check, and the task button (which never touches the stopwatch).
-const QPoint kBusyPlaces[] = {{79 + 25, 300 + 24},  {149 + 25, 300 + 24}, {219 + 25, 370 + 24},
-                              {79 + 25, 440 + 24},  {149 + 60, 440 + 24}, {289 + 60, 440 + 24},
+const QPoint kBusyPlaces[] = {{79 + 25, 300 + 24}, {149 + 25, 300 + 24}, {219 + 25, 370 + 24},
+                              {79 + 25, 440 + 24}, {149 + 60, 440 + 24}, {289 + 60, 440 + 24},
                               {494 + 75, 470 + 15}};
 
 int FaceSeconds(TForm1& form) {
@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
     ok = false;
   }
   if (form->Timer1->TimerType() != Qt::PreciseTimer) {
-    std::printf("drift: FAIL: the stopwatch's timer is not a precise one; a coarse timer may "
-                "move a tick by 5 %% of its period to suit the system\n");
+    std::printf(
+        "drift: FAIL: the stopwatch's timer is not a precise one; a coarse timer may "
+        "move a tick by 5 %% of its period to suit the system\n");
     ok = false;
   }
 
@@ -191,9 +192,10 @@ int main(int argc, char** argv) {
     ok = false;
   }
   if (figures.ticks > 0 && figures.slownessMsPerSecond >= kSlownessLimitMsPerSecond) {
-    std::printf("drift: FAIL: every tick came late by at least %.2f ms per second since the "
-                "start: the stopwatch runs slow\n",
-                figures.slownessMsPerSecond);
+    std::printf(
+        "drift: FAIL: every tick came late by at least %.2f ms per second since the "
+        "start: the stopwatch runs slow\n",
+        figures.slownessMsPerSecond);
     ok = false;
   }
   std::printf("drift: %s\n", ok ? "PASS" : "FAIL");

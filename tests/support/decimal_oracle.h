@@ -17,7 +17,8 @@ namespace decimal_oracle {
 
 struct Operand {
   std::int64_t whole = 0;
-  std::int64_t digits = 0;  // the fraction digits as a whole number: 37,05 is not an operand, 37,50 has 50
+  std::int64_t digits =
+      0;  // the fraction digits as a whole number: 37,05 is not an operand, 37,50 has 50
   int fraction_length = 0;
   std::int64_t thousandths = 0;
 };

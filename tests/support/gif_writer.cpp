@@ -34,7 +34,8 @@ QByteArray WriteGif(const GifRecipe& recipe) {
   ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
   if (!map) throw std::runtime_error("the palette size must be a power of two");
   EGifSetGifVersion(gif, recipe.gif89);
-  Check(EGifPutScreenDesc(gif, recipe.width, recipe.height, 8, 0, recipe.globalColourTable ? map : nullptr),
+  Check(EGifPutScreenDesc(gif, recipe.width, recipe.height, 8, 0,
+                          recipe.globalColourTable ? map : nullptr),
         gif, "screen");
   for (int frame = 0; frame < recipe.frames; ++frame) {
     if (recipe.controlBlock) {

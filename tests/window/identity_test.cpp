@@ -18,10 +18,12 @@ TEST(ProgramIcon, IsTheCommittedIconAtBothRatios) {
   const QIcon icon = ProgramIcon();
   EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
   EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
-  for (const auto& [ratio, file] : {std::pair{1.0, "app_icon.png"}, std::pair{2.0, "app_icon@2x.png"}}) {
+  for (const auto& [ratio, file] :
+       {std::pair{1.0, "app_icon.png"}, std::pair{2.0, "app_icon@2x.png"}}) {
     const QImage committed(QStringLiteral(KRAMELIT_ASSET_DIR "/") + QLatin1String(file));
     ASSERT_FALSE(committed.isNull()) << file;
-    QImage worn = icon.pixmap(QSize(32, 32), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage worn =
+        icon.pixmap(QSize(32, 32), ratio).toImage().convertToFormat(QImage::Format_ARGB32);
     worn.setDevicePixelRatio(1);
     EXPECT_TRUE(worn == committed.convertToFormat(QImage::Format_ARGB32)) << file;
   }

@@ -5,8 +5,8 @@
 // memory in use may grow with the presses: typing and deleting, each with
 // its repaint, as the pupil's clicks would.
 
-#include "window/Unit1.h"
 #include "tests/support/pixels.h"
+#include "window/Unit1.h"
 
 #include <gtest/gtest.h>
 

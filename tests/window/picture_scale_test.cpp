@@ -100,8 +100,8 @@ TEST_F(PictureScaleTest, AtFractionalScalesTheKeysAreFiltered) {
           if (!unblended.contains(window.pixel(x, y))) ++blended;
       // The rings' edges alone are well above this; a key scaled by
       // repeating pixels has none at all.
-      EXPECT_GT(blended, device.width() * 2) << placed.image->Name().toStdString() << " at "
-                                             << ratio << "x";
+      EXPECT_GT(blended, device.width() * 2)
+          << placed.image->Name().toStdString() << " at " << ratio << "x";
     }
   }
 }

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Крамелит developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "window/Unit1.h"
 #include "assets/picture_table.h"
 #include "tests/support/pixels.h"
 #include "tests/support/url_catcher.h"
+#include "window/Unit1.h"
 
 #include <gtest/gtest.h>
 
@@ -85,15 +85,15 @@ TEST_F(WindowTest, OpensWithAnAdditionExampleAndFreshCounters) {
 
 TEST_F(WindowTest, ComponentsAreCreatedInLayoutOrder) {
   const std::vector<TControl*> expected = {
-      form_->Image1,  form_->L_tema,  form_->Label7,  form_->L_ver,   form_->SB1,
-      form_->SB2,     form_->SB_zad,  form_->Shape1,  form_->Sh_ind,  form_->SpeedButton1,
-      form_->L_otv,   form_->L_znak,  form_->L_pr1,   form_->L_pr2,   form_->L_ravno,
-      form_->Shape6,  form_->Label1,  form_->Shape4,  form_->Label6,  form_->Lbl_osh,
-      form_->Lbl_zad, form_->SpeedButton3, form_->Image4, form_->Image5, form_->Image6,
-      form_->Image7,  form_->Image8,  form_->Image9,  form_->Image10, form_->Image11,
-      form_->Image12, form_->Image13, form_->Image14, form_->Image15, form_->Image16,
-      form_->Image17, form_->Image18, form_->Shape2,  form_->Ldm,     form_->Lm,
-      form_->Label2,  form_->Lds,     form_->Ls,      form_->Label3,  form_->Label4,
+      form_->Image1,  form_->L_tema,       form_->Label7,  form_->L_ver,   form_->SB1,
+      form_->SB2,     form_->SB_zad,       form_->Shape1,  form_->Sh_ind,  form_->SpeedButton1,
+      form_->L_otv,   form_->L_znak,       form_->L_pr1,   form_->L_pr2,   form_->L_ravno,
+      form_->Shape6,  form_->Label1,       form_->Shape4,  form_->Label6,  form_->Lbl_osh,
+      form_->Lbl_zad, form_->SpeedButton3, form_->Image4,  form_->Image5,  form_->Image6,
+      form_->Image7,  form_->Image8,       form_->Image9,  form_->Image10, form_->Image11,
+      form_->Image12, form_->Image13,      form_->Image14, form_->Image15, form_->Image16,
+      form_->Image17, form_->Image18,      form_->Shape2,  form_->Ldm,     form_->Lm,
+      form_->Label2,  form_->Lds,          form_->Ls,      form_->Label3,  form_->Label4,
   };
   EXPECT_EQ(form_->Controls(), expected);
 }
@@ -107,15 +107,15 @@ TEST_F(WindowTest, StartUpFrameShowsSeeThroughCornersAndTheDot) {
     EXPECT_EQ(frame.pixel(p), kWindowGreen) << p.x() << "," << p.y();
   // Every key's corners show the board's white panel, never their own black,
   // blue-green or red.
-  for (TImage* key : {form_->Image4, form_->Image5, form_->Image6, form_->Image7, form_->Image8,
-                      form_->Image9, form_->Image10, form_->Image11, form_->Image12,
-                      form_->Image13, form_->Image14, form_->Image15, form_->Image16,
-                      form_->Image17, form_->Image18}) {
+  for (TImage* key :
+       {form_->Image4, form_->Image5, form_->Image6, form_->Image7, form_->Image8, form_->Image9,
+        form_->Image10, form_->Image11, form_->Image12, form_->Image13, form_->Image14,
+        form_->Image15, form_->Image16, form_->Image17, form_->Image18}) {
     const QRect box = key->BoundsRect();
     for (QPoint p : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
       EXPECT_TRUE(IsWhitish(frame.pixel(p)))
-          << key->Name().toStdString() << " corner " << p.x() << "," << p.y() << " is "
-          << std::hex << frame.pixel(p);
+          << key->Name().toStdString() << " corner " << p.x() << "," << p.y() << " is " << std::hex
+          << frame.pixel(p);
   }
   // The dot in the window's colour sits inside the addition button's left end.
   EXPECT_EQ(frame.pixel(509, 195), kWindowGreen);
@@ -148,8 +148,8 @@ TEST_F(WindowTest, EveryKeyShowsWhatItTypes) {
     TGIFImage shown;
     shown.LoadFromResource(QStringLiteral(":/assets/key_%1.gif").arg(glyph));
     ASSERT_FALSE(shown.Empty());
-    EXPECT_TRUE(key->Picture().Image() == shown.Image()) << "shows another picture than key_"
-                                                         << glyph.toStdString();
+    EXPECT_TRUE(key->Picture().Image() == shown.Image())
+        << "shows another picture than key_" << glyph.toStdString();
 
     // A comma goes after a digit; the answer starts empty for every key.
     while (!Answer().isEmpty()) Click(kDelete);
@@ -340,9 +340,9 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
     auto& names = child->role() == QAccessible::Button ? byName : texts;
     names[child->text(QAccessible::Name)] = child;
   }
-  for (const char* name : {"цифра 0", "цифра 5", "цифра 9", "запятая", "стереть", "проверить",
-                           "секундомер", "интернет", "сложение", "вычитание", "задание",
-                           "сброс", "выход"}) {
+  for (const char* name :
+       {"цифра 0", "цифра 5", "цифра 9", "запятая", "стереть", "проверить", "секундомер",
+        "интернет", "сложение", "вычитание", "задание", "сброс", "выход"}) {
     auto it = byName.find(QString::fromUtf8(name));
     ASSERT_NE(it, byName.end()) << name;
     EXPECT_EQ(it->second->role(), QAccessible::Button) << name;

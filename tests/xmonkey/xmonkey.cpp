@@ -61,22 +61,31 @@ struct Key {
   char action;  // a digit, ',' comma, '<' delete, '=' check, 's' stopwatch, 'w' web page
 };
 const Key kKeys[] = {
-    {"5", {79, 300, 50, 49}, '5'},      {"6", {149, 300, 50, 49}, '6'},
-    {"7", {219, 300, 50, 49}, '7'},     {"8", {289, 300, 50, 49}, '8'},
-    {"9", {359, 300, 50, 49}, '9'},     {"0", {79, 370, 50, 49}, '0'},
-    {"1", {149, 370, 50, 49}, '1'},     {"2", {219, 370, 50, 49}, '2'},
-    {"3", {289, 370, 50, 49}, '3'},     {"4", {359, 370, 50, 49}, '4'},
-    {"comma", {79, 440, 50, 49}, ','},  {"delete", {149, 440, 120, 49}, '<'},
-    {"check", {289, 440, 120, 49}, '='}, {"stopwatch", {289, 620, 50, 49}, 's'},
+    {"5", {79, 300, 50, 49}, '5'},
+    {"6", {149, 300, 50, 49}, '6'},
+    {"7", {219, 300, 50, 49}, '7'},
+    {"8", {289, 300, 50, 49}, '8'},
+    {"9", {359, 300, 50, 49}, '9'},
+    {"0", {79, 370, 50, 49}, '0'},
+    {"1", {149, 370, 50, 49}, '1'},
+    {"2", {219, 370, 50, 49}, '2'},
+    {"3", {289, 370, 50, 49}, '3'},
+    {"4", {359, 370, 50, 49}, '4'},
+    {"comma", {79, 440, 50, 49}, ','},
+    {"delete", {149, 440, 120, 49}, '<'},
+    {"check", {289, 440, 120, 49}, '='},
+    {"stopwatch", {289, 620, 50, 49}, 's'},
     {"web page", {359, 620, 50, 49}, 'w'},
     // The buttons of the right-hand column.
-    {"reset", {494, 112, 150, 30}, 'r'}, {"addition", {494, 180, 150, 30}, '+'},
-    {"subtraction", {494, 215, 150, 30}, '-'}, {"task", {494, 470, 150, 30}, 't'},
+    {"reset", {494, 112, 150, 30}, 'r'},
+    {"addition", {494, 180, 150, 30}, '+'},
+    {"subtraction", {494, 215, 150, 30}, '-'},
+    {"task", {494, 470, 150, 30}, 't'},
 };
 // Places with no handler: the board's green part, the white panel, the
 // word "ответ", the stopwatch face, the window's own background.
-const QPoint kInert[] = {{250, 262}, {440, 520}, {100, 238}, {300, 570}, {470, 700},
-                         {600, 350}, {560, 620}, {30, 600}};
+const QPoint kInert[] = {{250, 262}, {440, 520}, {100, 238}, {300, 570},
+                         {470, 700}, {600, 350}, {560, 620}, {30, 600}};
 // The answer label's row up to the reset button, which lies over the end
 // of a long answer (its face is drawn from a few pixels left of its box).
 const QRect kAnswerRow{0, 116, 490, 33};
@@ -107,9 +116,9 @@ class Desk {
   }
 
   Picture Grab(QRect box) const {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), originX_ + box.x(),
-                              originY_ + box.y(), unsigned(box.width()), unsigned(box.height()),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), originX_ + box.x(), originY_ + box.y(),
+                  unsigned(box.width()), unsigned(box.height()), AllPlanes, ZPixmap);
     Picture picture{box, std::vector<std::uint32_t>(size_t(box.width()) * size_t(box.height()))};
     if (!image) return picture;
     picture.pixels.clear();
@@ -228,7 +237,9 @@ class Monkey {
 
  private:
   int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-  QPoint Inside(QRect box) { return {box.left() + Roll(box.width()), box.top() + Roll(box.height())}; }
+  QPoint Inside(QRect box) {
+    return {box.left() + Roll(box.width()), box.top() + Roll(box.height())};
+  }
 
   std::optional<std::string> Step() {
     const int roll = Roll(100);
@@ -244,7 +255,8 @@ class Monkey {
     if (roll < 88) {
       // A place with no handler, or the mode dot over the selected button.
       Note("click on a place without a handler");
-      Click(Roll(4) == 0 ? Inside(Dot(account_.adding)) : kInert[size_t(Roll(int(std::size(kInert))))]);
+      Click(Roll(4) == 0 ? Inside(Dot(account_.adding))
+                         : kInert[size_t(Roll(int(std::size(kInert))))]);
       return Settle();
     }
     // Pressed on one key and let go on another: neither is clicked.
@@ -301,9 +313,7 @@ class Monkey {
           changed();
         }
         break;
-      case '=':
-        checking_ = true;
-        break;
+      case '=': checking_ = true; break;
       case 's':
         if (a.running) {
           a.running = false;
@@ -375,15 +385,18 @@ class Monkey {
     if (checking_) {
       const Picture verdict = screen_.Grab(kVerdict);
       const Picture errors = screen_.Grab(kErrors);
-      const bool wrong = CertainlyWrong(a.answer) ||
-                         (verdicts_.count(Account::Verdict::Wrong) &&
-                          verdicts_[Account::Verdict::Wrong] == verdict);
+      const bool wrong =
+          CertainlyWrong(a.answer) || (verdicts_.count(Account::Verdict::Wrong) &&
+                                       verdicts_[Account::Verdict::Wrong] == verdict);
       const int count = wrong ? a.errors + 1 : a.errors;
       const Account::Verdict shown = wrong ? Account::Verdict::Wrong : Account::Verdict::Other;
-      if (auto broken = Known(verdicts_, shown, verdict, wrong ? "the verdict \"ошибка\"" : "the verdict \"верно\""))
+      if (auto broken = Known(verdicts_, shown, verdict,
+                              wrong ? "the verdict \"ошибка\"" : "the verdict \"верно\""))
         return broken;
-      if (verdict == verdicts_[Account::Verdict::Empty]) return std::string("the check showed no verdict");
-      if (auto broken = Known(errors_, count, errors, "the error counter at " + std::to_string(count)))
+      if (verdict == verdicts_[Account::Verdict::Empty])
+        return std::string("the check showed no verdict");
+      if (auto broken =
+              Known(errors_, count, errors, "the error counter at " + std::to_string(count)))
         return broken;
       commit_ = true;
       Known(verdicts_, shown, verdict, "");
@@ -394,12 +407,16 @@ class Monkey {
       if (!wrong) ++rightChecks_;
     }
     commit_ = false;
-    if (auto broken = Known(verdicts_, a.verdict, screen_.Grab(kVerdict), "the verdict")) return broken;
-    if (auto broken = Known(errors_, a.errors, screen_.Grab(kErrors), "the error counter at " + std::to_string(a.errors)))
+    if (auto broken = Known(verdicts_, a.verdict, screen_.Grab(kVerdict), "the verdict"))
       return broken;
-    if (auto broken = Known(tasks_, a.tasks, screen_.Grab(kTasks), "the task counter at " + std::to_string(a.tasks)))
+    if (auto broken = Known(errors_, a.errors, screen_.Grab(kErrors),
+                            "the error counter at " + std::to_string(a.errors)))
       return broken;
-    if (auto broken = Known(topics_, a.adding, screen_.Grab(kTopic), a.adding ? "the topic of addition" : "the topic of subtraction"))
+    if (auto broken = Known(tasks_, a.tasks, screen_.Grab(kTasks),
+                            "the task counter at " + std::to_string(a.tasks)))
+      return broken;
+    if (auto broken = Known(topics_, a.adding, screen_.Grab(kTopic),
+                            a.adding ? "the topic of addition" : "the topic of subtraction"))
       return broken;
     // All shown: what was new is known from now on.
     commit_ = true;
@@ -417,7 +434,8 @@ class Monkey {
       // told apart from. It is taken once the row holds still.
       const Picture first = screen_.Grab(kAnswerRow);
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (!(screen_.Grab(kAnswerRow) == first)) return std::string("the example row is still changing");
+      if (!(screen_.Grab(kAnswerRow) == first))
+        return std::string("the example row is still changing");
       empty_ = first;
       newExample_ = false;
       origin_.reset();
@@ -427,7 +445,9 @@ class Monkey {
     const std::optional<std::pair<int, int>> ink = Ink(row, empty_);
     const std::string& answer = account_.answer;
     if (answer.empty()) {
-      if (ink) return "the answer is empty, but its row shows ink in columns " + std::to_string(ink->first) + " to " + std::to_string(ink->second);
+      if (ink)
+        return "the answer is empty, but its row shows ink in columns " +
+               std::to_string(ink->first) + " to " + std::to_string(ink->second);
       return std::nullopt;
     }
     if (!ink) return "the answer '" + answer + "' is not drawn";
@@ -449,9 +469,9 @@ class Monkey {
       pen += metrics_->horizontalAdvance(c);
     }
     if (std::abs(ink->first - left) > 2 || std::abs(ink->second - right) > 2)
-      return "the answer '" + answer + "' is drawn in columns " + std::to_string(ink->first) + " to " +
-             std::to_string(ink->second) + "; its text spans " + std::to_string(left) + " to " +
-             std::to_string(right);
+      return "the answer '" + answer + "' is drawn in columns " + std::to_string(ink->first) +
+             " to " + std::to_string(ink->second) + "; its text spans " + std::to_string(left) +
+             " to " + std::to_string(right);
     return std::nullopt;
   }
 
@@ -462,7 +482,8 @@ class Monkey {
       // Starting always shows 00:00 first; a monkey kept off the processor
       // for a second may first see 00:01, never the face from before.
       const bool late = now - startedAt_ > std::chrono::milliseconds(900) && !(face == faceBefore_);
-      if (!(face == zeroFace_) && !late) return std::string("the stopwatch did not start from 00:00");
+      if (!(face == zeroFace_) && !late)
+        return std::string("the stopwatch did not start from 00:00");
       starting_ = false;
       lastFace_ = face;
       lastTick_ = now;
@@ -483,7 +504,8 @@ class Monkey {
     // machine, a while); three seconds later the face must hold still.
     if (stoppedAt_ && now - *stoppedAt_ > std::chrono::milliseconds(3000)) {
       if (!stoppedFace_) stoppedFace_ = face;
-      if (!(face == *stoppedFace_)) return std::string("the stopwatch was stopped, but its face goes on");
+      if (!(face == *stoppedFace_))
+        return std::string("the stopwatch was stopped, but its face goes on");
     }
     return std::nullopt;
   }
@@ -497,11 +519,12 @@ class Monkey {
       if (asked == account_.pages) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::printf("xmonkey: %ld clicks; %d tasks at the end, %d errors, %d right checks, %zu "
-                "verdict, %zu task-counter and %zu error-counter pictures, %d stopwatch ticks "
-                "seen, %d web-page clicks\n",
-                clicks_, account_.tasks, account_.errors, rightChecks_, verdicts_.size(),
-                tasks_.size(), errors_.size(), ticksSeen_, account_.pages);
+    std::printf(
+        "xmonkey: %ld clicks; %d tasks at the end, %d errors, %d right checks, %zu "
+        "verdict, %zu task-counter and %zu error-counter pictures, %d stopwatch ticks "
+        "seen, %d web-page clicks\n",
+        clicks_, account_.tasks, account_.errors, rightChecks_, verdicts_.size(), tasks_.size(),
+        errors_.size(), ticksSeen_, account_.pages);
     if (asked != account_.pages)
       return "the web page was asked for " + std::to_string(asked) + " times for " +
              std::to_string(account_.pages) + " clicks on its key";
@@ -551,7 +574,8 @@ int main(int argc, char** argv) {
   }
   const Window window = Window(std::strtoul(argv[1], nullptr, 0));
   const QByteArray seedText = qgetenv("KRAMELIT_XMONKEY_SEED");
-  const std::uint64_t seed = seedText.isEmpty() ? std::random_device()() : std::strtoull(seedText.constData(), nullptr, 0);
+  const std::uint64_t seed =
+      seedText.isEmpty() ? std::random_device()() : std::strtoull(seedText.constData(), nullptr, 0);
   const QByteArray clicksText = qgetenv("KRAMELIT_XMONKEY_EVENTS");
   const long clicks = clicksText.isEmpty() ? 500 : std::strtol(clicksText.constData(), nullptr, 0);
   std::printf("xmonkey: seed %" PRIu64 ", %ld clicks\n", seed, clicks);
@@ -561,10 +585,11 @@ int main(int argc, char** argv) {
   Monkey monkey(screen, seed, QString::fromLocal8Bit(argv[2]));
   const std::optional<std::string> broken = monkey.Run(clicks);
   if (broken) {
-    std::printf("xmonkey: FAIL after %ld clicks: %s\n%s\nthe last events:\n%sreplay with "
-                "KRAMELIT_XMONKEY_SEED=%" PRIu64 "\n",
-                monkey.Clicks(), broken->c_str(), monkey.Describe().c_str(),
-                monkey.History().c_str(), seed);
+    std::printf(
+        "xmonkey: FAIL after %ld clicks: %s\n%s\nthe last events:\n%sreplay with "
+        "KRAMELIT_XMONKEY_SEED=%" PRIu64 "\n",
+        monkey.Clicks(), broken->c_str(), monkey.Describe().c_str(), monkey.History().c_str(),
+        seed);
     XCloseDisplay(display);
     return 1;
   }

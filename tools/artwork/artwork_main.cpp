@@ -73,7 +73,8 @@ bool drawAll(const std::string& dir) {
   }
   QFile svg(QString::fromStdString(dir + "/app_icon.svg"));
   const std::string text = artwork::iconSvg();
-  if (!svg.open(QIODevice::WriteOnly) || svg.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+  if (!svg.open(QIODevice::WriteOnly) ||
+      svg.write(text.data(), qint64(text.size())) != qint64(text.size())) {
     std::fprintf(stderr, "kramelit-artwork: cannot write %s/app_icon.svg\n", dir.c_str());
     ok = false;
   }
@@ -99,7 +100,8 @@ bool layOut(const char* option, const std::string& png, const std::string& asset
     QImage both(image.width() + twice.width(), twice.height(), QImage::Format_RGB32);
     both.fill(Qt::gray);
     for (int y = 0; y < image.height(); ++y)
-      std::memcpy(both.scanLine(y), image.constScanLine(y), static_cast<std::size_t>(image.bytesPerLine()));
+      std::memcpy(both.scanLine(y), image.constScanLine(y),
+                  static_cast<std::size_t>(image.bytesPerLine()));
     for (int y = 0; y < twice.height(); ++y)
       std::memcpy(both.scanLine(y) + image.bytesPerLine(), twice.constScanLine(y),
                   static_cast<std::size_t>(twice.bytesPerLine()));
@@ -116,7 +118,8 @@ bool layOut(const char* option, const std::string& png, const std::string& asset
 
 int main(int argc, char** argv) {
   if (argc == 2 && argv[1][0] != '-') return drawAll(argv[1]) ? 0 : 1;
-  if (argc == 4 && (std::strcmp(argv[1], "--contact-sheet") == 0 || std::strcmp(argv[1], "--preview") == 0))
+  if (argc == 4 &&
+      (std::strcmp(argv[1], "--contact-sheet") == 0 || std::strcmp(argv[1], "--preview") == 0))
     return layOut(argv[1], argv[2], argv[3]) ? 0 : 1;
   return usage();
 }

@@ -32,8 +32,8 @@ namespace assetcheck {
 namespace {
 
 using artwork::Glyph;
-using artwork::kStandardPalette;
 using artwork::IndexedPicture;
+using artwork::kStandardPalette;
 
 // What each picture must be. The numbers are the binding ones of the
 // pictures' description; boxes are in pixels of the natural size, given as
@@ -69,17 +69,20 @@ const QRgb kDigitInk = qRgb(22, 102, 14);
 const std::vector<Expected>& expectations() {
   static const std::vector<Expected> all = [] {
     std::vector<Expected> list;
-    list.push_back({"board", 445, 699, 256, qRgb(238, 30, 38), Outline::Board, Face::Board, std::nullopt});
+    list.push_back(
+        {"board", 445, 699, 256, qRgb(238, 30, 38), Outline::Board, Face::Board, std::nullopt});
     for (int d = 0; d <= 9; ++d)
-      list.push_back({"key_" + std::to_string(d), 50, 49, 32, kBlack, Outline::Disc, Face::Glyph, kDigitRing,
-                      kDigitInk, artwork::digitGlyph(d), d == 1 ? Box{20, 14, 27, 35} : Box{18, 14, 31, 35}});
-    list.push_back({"key_comma", 50, 49, 32, kBlack, Outline::Disc, Face::Glyph, kDigitRing, kDigitInk,
-                    Glyph::Comma, Box{23, 26, 26, 34}});
-    list.push_back({"key_delete", 120, 49, 16, qRgb(0, 160, 192), Outline::Stadium, Face::Glyph, qRgb(32, 128, 0),
-                    qRgb(32, 96, 0), Glyph::Delete, Box{42, 17, 79, 32}});
-    list.push_back({"key_check", 120, 49, 16, kBlack, Outline::Stadium, Face::Glyph, qRgb(34, 130, 2),
-                    qRgb(34, 98, 2), Glyph::Check, Box{52, 11, 76, 35}});
-    list.push_back({"key_stopwatch", 50, 49, 16, kBlack, Outline::Disc, Face::Stopwatch, std::nullopt});
+      list.push_back({"key_" + std::to_string(d), 50, 49, 32, kBlack, Outline::Disc, Face::Glyph,
+                      kDigitRing, kDigitInk, artwork::digitGlyph(d),
+                      d == 1 ? Box{20, 14, 27, 35} : Box{18, 14, 31, 35}});
+    list.push_back({"key_comma", 50, 49, 32, kBlack, Outline::Disc, Face::Glyph, kDigitRing,
+                    kDigitInk, Glyph::Comma, Box{23, 26, 26, 34}});
+    list.push_back({"key_delete", 120, 49, 16, qRgb(0, 160, 192), Outline::Stadium, Face::Glyph,
+                    qRgb(32, 128, 0), qRgb(32, 96, 0), Glyph::Delete, Box{42, 17, 79, 32}});
+    list.push_back({"key_check", 120, 49, 16, kBlack, Outline::Stadium, Face::Glyph,
+                    qRgb(34, 130, 2), qRgb(34, 98, 2), Glyph::Check, Box{52, 11, 76, 35}});
+    list.push_back(
+        {"key_stopwatch", 50, 49, 16, kBlack, Outline::Disc, Face::Stopwatch, std::nullopt});
     list.push_back({"key_internet", 50, 49, 16, kBlack, Outline::Disc, Face::Globe, std::nullopt});
     return list;
   }();
@@ -110,7 +113,8 @@ struct Blend {
 Blend blendFromWhite(QRgb c, QRgb ink) {
   const double dx = qRed(ink) - 255.0, dy = qGreen(ink) - 255.0, dz = qBlue(ink) - 255.0;
   const double cx = qRed(c) - 255.0, cy = qGreen(c) - 255.0, cz = qBlue(c) - 255.0;
-  const double t = std::clamp((cx * dx + cy * dy + cz * dz) / (dx * dx + dy * dy + dz * dz), 0.0, 1.0);
+  const double t =
+      std::clamp((cx * dx + cy * dy + cz * dz) / (dx * dx + dy * dy + dz * dz), 0.0, 1.0);
   const double ex = cx - t * dx, ey = cy - t * dy, ez = cz - t * dz;
   return {t, std::sqrt(ex * ex + ey * ey + ez * ez)};
 }
@@ -158,7 +162,9 @@ class Checker {
   void fail(const std::string& what) { problems.push_back(what); }
 
   // Distance of a device pixel's centre from the shape's edge, in device pixels.
-  double edgeDistance(int x, int y) const { return shapeDistance(e_, (x + 0.5) / s_, (y + 0.5) / s_) * s_; }
+  double edgeDistance(int x, int y) const {
+    return shapeDistance(e_, (x + 0.5) / s_, (y + 0.5) / s_) * s_;
+  }
   QRgb at(int x, int y) const { return p_.colourAt(x, y); }
   bool clear(int x, int y) const { return p_.transparentAt(x, y); }
   int W() const { return p_.width; }
@@ -175,7 +181,8 @@ class Checker {
       return false;
     }
     const QRgb t = p_.palette[p_.transparentIndex] | kBlack;
-    if (t != (e_.transparent | kBlack)) fail("transparent colour is " + hex(t) + ", not " + hex(e_.transparent));
+    if (t != (e_.transparent | kBlack))
+      fail("transparent colour is " + hex(t) + ", not " + hex(e_.transparent));
     for (int i = 0; i < static_cast<int>(p_.palette.size()); ++i)
       if (i != p_.transparentIndex && (p_.palette[i] | kBlack) == t)
         fail("colour table entry " + std::to_string(i) + " repeats the transparent colour");
@@ -193,10 +200,15 @@ class Checker {
         if (d < -1.0 && clear(x, y) && insideClear++ == 0)
           firstInside = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
       }
-    if (outsideShown) fail(std::to_string(outsideShown) + " pixels outside the shape are not transparent, first at " + firstOutside);
-    if (insideClear) fail(std::to_string(insideClear) + " pixels of the shape are transparent, first at " + firstInside);
+    if (outsideShown)
+      fail(std::to_string(outsideShown) +
+           " pixels outside the shape are not transparent, first at " + firstOutside);
+    if (insideClear)
+      fail(std::to_string(insideClear) + " pixels of the shape are transparent, first at " +
+           firstInside);
     for (auto [x, y] : {std::pair{0, 0}, {W() - 1, 0}, {0, H() - 1}, {W() - 1, H() - 1}})
-      if (!clear(x, y)) fail("corner (" + std::to_string(x) + "," + std::to_string(y) + ") is not transparent");
+      if (!clear(x, y))
+        fail("corner (" + std::to_string(x) + "," + std::to_string(y) + ") is not transparent");
   }
 
   // The ring is the outer two pixels of the shape (four at double size).
@@ -223,8 +235,10 @@ class Checker {
           }
         } else if (d >= -width + 0.5 && d <= -0.5) {
           ++band;
-          if (isGreen(c)) ++strong;
-          else ++notGreen;
+          if (isGreen(c))
+            ++strong;
+          else
+            ++notGreen;
         }
       }
     if (band == 0) {
@@ -232,11 +246,16 @@ class Checker {
       return;
     }
     if (e_.ring) {
-      if (notTowardWhite) fail(std::to_string(notTowardWhite) + " pixels at the ring's outer edge do not fade toward white");
-      if (exact * 2 < band) fail("only " + std::to_string(exact) + " of " + std::to_string(band) + " ring pixels are " + hex(*e_.ring));
+      if (notTowardWhite)
+        fail(std::to_string(notTowardWhite) +
+             " pixels at the ring's outer edge do not fade toward white");
+      if (exact * 2 < band)
+        fail("only " + std::to_string(exact) + " of " + std::to_string(band) + " ring pixels are " +
+             hex(*e_.ring));
       if (strong * 100 < band * 95) fail("ring pixels stray from " + hex(*e_.ring));
     } else if (notGreen * 20 > band) {
-      fail("the ring is not green all round (" + std::to_string(notGreen) + " of " + std::to_string(band) + " pixels)");
+      fail("the ring is not green all round (" + std::to_string(notGreen) + " of " +
+           std::to_string(band) + " pixels)");
     }
   }
 
@@ -269,7 +288,9 @@ class Checker {
   }
 
   static QTransform mirrorAbout(QPointF centre, double sx, double sy) {
-    return QTransform::fromTranslate(centre.x(), centre.y()).scale(sx, sy).translate(-centre.x(), -centre.y());
+    return QTransform::fromTranslate(centre.x(), centre.y())
+        .scale(sx, sy)
+        .translate(-centre.x(), -centre.y());
   }
 
   void checkGlyph() {
@@ -286,7 +307,8 @@ class Checker {
         const double t = ink[static_cast<std::size_t>(y) * W() + x];
         const bool inBox = box.contains(x, y);
         if (!inBox && t >= 0.2) ++strayInk;
-        if (!inBox && near.contains(x, y) && !clear(x, y) && (at(x, y) | kBlack) != 0xffffffffu) ++spill;
+        if (!inBox && near.contains(x, y) && !clear(x, y) && (at(x, y) | kBlack) != 0xffffffffu)
+          ++spill;
         if (inBox && (at(x, y) | kBlack) == (e_.ink | kBlack)) ++core;
         if (t >= 0.5) {
           top = std::min(top, y), bottom = std::max(bottom, y);
@@ -294,7 +316,9 @@ class Checker {
         }
       }
     if (strayInk) fail(std::to_string(strayInk) + " glyph pixels lie outside the glyph's box");
-    if (spill) fail(std::to_string(spill) + " pixels round the glyph's box are not white: its smoothing spills");
+    if (spill)
+      fail(std::to_string(spill) +
+           " pixels round the glyph's box are not white: its smoothing spills");
     if (core == 0) fail("no pixel of the glyph has the glyph colour " + hex(e_.ink));
     if (bottom < 0) {
       fail("no glyph");
@@ -305,7 +329,8 @@ class Checker {
         std::abs(left - box.left()) > tolerance || std::abs(right - box.right()) > tolerance) {
       std::ostringstream out;
       out << "the glyph fills columns " << left << "-" << right << ", rows " << top << "-" << bottom
-          << " instead of " << box.left() << "-" << box.right() << ", " << box.top() << "-" << box.bottom();
+          << " instead of " << box.left() << "-" << box.right() << ", " << box.top() << "-"
+          << box.bottom();
       fail(out.str());
     }
     checkGlyphIdentity(ink);
@@ -327,11 +352,15 @@ class Checker {
       // The arrow is the same upside down; the check mark is not.
       candidates = {{"itself", e_.glyph, QTransform()},
                     {"itself mirrored", e_.glyph, mirrorAbout(c, -1, 1)},
-                    {"the other wide key's glyph", e_.glyph == Glyph::Delete ? Glyph::Check : Glyph::Delete, QTransform()}};
-      if (e_.glyph == Glyph::Check) candidates.push_back({"itself upside down", e_.glyph, mirrorAbout(c, 1, -1)});
+                    {"the other wide key's glyph",
+                     e_.glyph == Glyph::Delete ? Glyph::Check : Glyph::Delete, QTransform()}};
+      if (e_.glyph == Glyph::Check)
+        candidates.push_back({"itself upside down", e_.glyph, mirrorAbout(c, 1, -1)});
       region = region.united(device({42, 11, 79, 35}));
     } else {
-      for (int d = 0; d <= 9; ++d) candidates.push_back({"the figure " + std::to_string(d), artwork::digitGlyph(d), QTransform()});
+      for (int d = 0; d <= 9; ++d)
+        candidates.push_back(
+            {"the figure " + std::to_string(d), artwork::digitGlyph(d), QTransform()});
       candidates.push_back({"the comma", Glyph::Comma, QTransform()});
       region = region.united(device({18, 14, 31, 35}));
     }
@@ -342,14 +371,19 @@ class Checker {
       double sum = 0;
       for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x)
-          sum += std::abs(ink[static_cast<std::size_t>(y) * W() + x] - qAlpha(ref.pixel(x, y)) / 255.0);
+          sum += std::abs(ink[static_cast<std::size_t>(y) * W() + x] -
+                          qAlpha(ref.pixel(x, y)) / 255.0);
       const double error = sum / (region.width() * region.height());
       const bool isOwn = c.glyph == e_.glyph && c.mirror.isIdentity();
-      if (isOwn) own = error;
-      else if (error < best) best = error, bestLabel = c.label;
+      if (isOwn)
+        own = error;
+      else if (error < best)
+        best = error, bestLabel = c.label;
     }
-    if (own > 0.05) fail("the glyph differs from its shape (mean difference " + std::to_string(own) + ")");
-    if (best < own * 2.0 + 0.01) fail("the glyph looks as much like " + bestLabel + " as like itself");
+    if (own > 0.05)
+      fail("the glyph differs from its shape (mean difference " + std::to_string(own) + ")");
+    if (best < own * 2.0 + 0.01)
+      fail("the glyph looks as much like " + bestLabel + " as like itself");
   }
 
   // Features of each glyph found without the reference shapes: the counters
@@ -385,7 +419,8 @@ class Checker {
             if (y < highest) highest = y, highestX = x;
           }
       const int middle = box.left() + box.width() / 2;
-      if (lowestX >= middle || highestX <= middle) fail("the check mark does not rise from a low left to a high right");
+      if (lowestX >= middle || highestX <= middle)
+        fail("the check mark does not rise from a low left to a high right");
       return;
     }
     if (e_.glyph == Glyph::Comma) return;
@@ -407,10 +442,14 @@ class Checker {
           auto [x, y] = stack.back();
           stack.pop_back();
           members.push_back({x, y});
-          if (x == region.left() || x == region.right() || y == region.top() || y == region.bottom()) touchesRim = true;
+          if (x == region.left() || x == region.right() || y == region.top() ||
+              y == region.bottom())
+            touchesRim = true;
           for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const int nx = x + dx, ny = y + dy;
-            if (!region.contains(nx, ny) || inked(nx, ny) || label[static_cast<std::size_t>(ny) * W() + nx] >= 0) continue;
+            if (!region.contains(nx, ny) || inked(nx, ny) ||
+                label[static_cast<std::size_t>(ny) * W() + nx] >= 0)
+              continue;
             label[static_cast<std::size_t>(ny) * W() + nx] = 1;
             stack.push_back({nx, ny});
           }
@@ -421,16 +460,20 @@ class Checker {
         holes.push_back({sumY / members.size()});
       }
     static const std::map<Glyph, int> expectedHoles = {
-        {Glyph::Digit0, 1}, {Glyph::Digit1, 0}, {Glyph::Digit2, 0}, {Glyph::Digit3, 0}, {Glyph::Digit4, 1},
-        {Glyph::Digit5, 0}, {Glyph::Digit6, 1}, {Glyph::Digit7, 0}, {Glyph::Digit8, 2}, {Glyph::Digit9, 1}};
+        {Glyph::Digit0, 1}, {Glyph::Digit1, 0}, {Glyph::Digit2, 0}, {Glyph::Digit3, 0},
+        {Glyph::Digit4, 1}, {Glyph::Digit5, 0}, {Glyph::Digit6, 1}, {Glyph::Digit7, 0},
+        {Glyph::Digit8, 2}, {Glyph::Digit9, 1}};
     const int want = expectedHoles.at(e_.glyph);
     if (static_cast<int>(holes.size()) != want) {
-      fail("the figure has " + std::to_string(holes.size()) + " closed counters, its figure has " + std::to_string(want));
+      fail("the figure has " + std::to_string(holes.size()) + " closed counters, its figure has " +
+           std::to_string(want));
       return;
     }
     const double middle = box.top() + box.height() / 2.0;
-    if (e_.glyph == Glyph::Digit6 && holes[0].centreY < middle) fail("the 6's counter is in its upper half");
-    if (e_.glyph == Glyph::Digit9 && holes[0].centreY > middle) fail("the 9's counter is in its lower half");
+    if (e_.glyph == Glyph::Digit6 && holes[0].centreY < middle)
+      fail("the 6's counter is in its upper half");
+    if (e_.glyph == Glyph::Digit9 && holes[0].centreY > middle)
+      fail("the 9's counter is in its lower half");
   }
 
   // ---- stopwatch and globe ----------------------------------------------
@@ -450,7 +493,8 @@ class Checker {
 
   static double share(const std::vector<QRgb>& pixels, const std::function<bool(QRgb)>& test) {
     return pixels.empty() ? 0.0
-                          : static_cast<double>(std::count_if(pixels.begin(), pixels.end(), test)) / pixels.size();
+                          : static_cast<double>(std::count_if(pixels.begin(), pixels.end(), test)) /
+                                pixels.size();
   }
 
   static bool isDark(QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) < 90; }
@@ -468,11 +512,13 @@ class Checker {
     if (exactDial * 3 < face) fail("the dial is not mostly " + hex(dial));
     if (share(alongRay(-60, 3.5, 7.5), isDark) < 0.6) fail("no black hand toward ten o'clock");
     if (share(alongRay(60, 3.5, 11.0), isDark) < 0.6) fail("no black hand toward two o'clock");
-    if (share(alongRay(150, 5.0, 14.0), isRed) < 0.6) fail("no red seconds hand toward five o'clock");
+    if (share(alongRay(150, 5.0, 14.0), isRed) < 0.6)
+      fail("no red seconds hand toward five o'clock");
     if (!isRed(at(25 * s_, static_cast<int>(24.5 * s_)))) fail("the centre is not red");
     // The two black hands must not be the seconds hand's colour, and the
     // other hours must be free of hands.
-    if (share(alongRay(180 + 45, 6.0, 12.0), isDark) > 0.2) fail("a hand points to half past seven");
+    if (share(alongRay(180 + 45, 6.0, 12.0), isDark) > 0.2)
+      fail("a hand points to half past seven");
   }
 
   void checkGlobe() {
@@ -501,7 +547,9 @@ class Checker {
 
   // ---- the board ----------------------------------------------------------
 
-  QRgb boardAt(double x, double y) const { return at(static_cast<int>(x * s_), static_cast<int>(y * s_)) | kBlack; }
+  QRgb boardAt(double x, double y) const {
+    return at(static_cast<int>(x * s_), static_cast<int>(y * s_)) | kBlack;
+  }
 
   // Mean colour of a block given in natural-size pixels.
   std::array<double, 3> mean(const Box& b) const {
@@ -543,15 +591,18 @@ class Checker {
     std::sort(lumas.begin(), lumas.end());
     const double median = lumas[lumas.size() / 2], upper = lumas[lumas.size() * 9 / 10];
     if (median > 100 || upper > 150) fail("the bezel is not dark");
-    if (screenColoured) fail(std::to_string(screenColoured) + " bezel pixels have the screen's colours");
+    if (screenColoured)
+      fail(std::to_string(screenColoured) + " bezel pixels have the screen's colours");
 
-    if (darkShare({153, 5, 292, 6}, 45) < 0.5) fail("no dark speaker slot at columns 153-292, rows 5-6");
+    if (darkShare({153, 5, 292, 6}, 45) < 0.5)
+      fail("no dark speaker slot at columns 153-292, rows 5-6");
     int changes = 0;
     for (int x = 153 * s_ + 1; x <= 292 * s_; ++x)
       changes += (luma(at(x, 5 * s_)) < 20) != (luma(at(x - 1, 5 * s_)) < 20);
     if (changes < 40) fail("the speaker slot is not dotted");
     if (darkShare({60, 8, 389, 16}, 45) < 0.95) fail("no black strip at columns 60-389, rows 8-16");
-    if (darkShare({60, 679, 384, 689}, 45) < 0.95) fail("no black strip along the bottom of the screen, rows 679-689");
+    if (darkShare({60, 679, 384, 689}, 45) < 0.95)
+      fail("no black strip along the bottom of the screen, rows 679-689");
     checkButtonMark({44, 1, 400, 3}, "top");
     checkButtonMark({60, 690, 384, 697}, "bottom");
 
@@ -561,7 +612,10 @@ class Checker {
       int sx, sy;
       bool green;
     };
-    const Corner corners[] = {{42, 48, -1, -1, true}, {403, 48, 1, -1, true}, {42, 649, -1, 1, false}, {403, 649, 1, 1, false}};
+    const Corner corners[] = {{42, 48, -1, -1, true},
+                              {403, 48, 1, -1, true},
+                              {42, 649, -1, 1, false},
+                              {403, 649, 1, 1, false}};
     for (const Corner& c : corners) {
       int wrong = 0;
       for (int y = screen.top(); y <= screen.bottom(); ++y)
@@ -573,7 +627,10 @@ class Checker {
           if (d > r + 1.0 && (isGreen(px) || px == panel)) ++wrong;
           if (d < r - 1.0 && (c.green ? !isGreen(px) : px != panel)) ++wrong;
         }
-      if (wrong) fail("the screen's corner at (" + std::to_string(int(c.cx)) + "," + std::to_string(int(c.cy)) + ") is not rounded to 30 pixels (" + std::to_string(wrong) + " pixels)");
+      if (wrong)
+        fail("the screen's corner at (" + std::to_string(int(c.cx)) + "," +
+             std::to_string(int(c.cy)) + ") is not rounded to 30 pixels (" + std::to_string(wrong) +
+             " pixels)");
     }
 
     // The green part, rows 18-239, away from its rounded corners.
@@ -587,12 +644,16 @@ class Checker {
         greens.insert(c);
       }
     if (notGreen) fail(std::to_string(notGreen) + " pixels of the green part are not green");
-    if (greens.size() < 16) fail("the green part is not finely shaded (" + std::to_string(greens.size()) + " greens)");
+    if (greens.size() < 16)
+      fail("the green part is not finely shaded (" + std::to_string(greens.size()) + " greens)");
     const auto near = [](const std::array<double, 3>& m, QRgb want) {
-      return std::abs(m[0] - qRed(want)) <= 8 && std::abs(m[1] - qGreen(want)) <= 8 && std::abs(m[2] - qBlue(want)) <= 8;
+      return std::abs(m[0] - qRed(want)) <= 8 && std::abs(m[1] - qGreen(want)) <= 8 &&
+             std::abs(m[2] - qBlue(want)) <= 8;
     };
-    if (!near(mean({44, 20, 63, 29}), qRgb(30, 140, 21))) fail("the green part does not start from RGB(30,140,21) at the upper left");
-    if (!near(mean({403, 228, 422, 237}), qRgb(46, 212, 30))) fail("the green part does not reach RGB(46,212,30) at the lower right");
+    if (!near(mean({44, 20, 63, 29}), qRgb(30, 140, 21)))
+      fail("the green part does not start from RGB(30,140,21) at the upper left");
+    if (!near(mean({403, 228, 422, 237}), qRgb(46, 212, 30)))
+      fail("the green part does not reach RGB(46,212,30) at the lower right");
     double previous = -1;
     for (int i = 0; i <= 5; ++i) {
       const int x = 50 + i * 70, y = 24 + i * 40;
@@ -616,7 +677,8 @@ class Checker {
         if (inCornerColumns && (y < 270 * s_ || y >= 649 * s_)) continue;
         if ((at(x, y) | kBlack) != panel) ++notPanel;
       }
-    if (notPanel) fail(std::to_string(notPanel) + " pixels of the white panel are not RGB(254,254,254)");
+    if (notPanel)
+      fail(std::to_string(notPanel) + " pixels of the white panel are not RGB(254,254,254)");
     for (const Corner& c : {Corner{42, 270, -1, -1, true}, Corner{403, 270, 1, -1, true}}) {
       int wrong = 0, green = 0;
       for (int y = 240 * s_; y < 270 * s_; ++y)
@@ -626,12 +688,16 @@ class Checker {
           const double d = std::hypot(dx, dy);
           const QRgb px = at(x, y) | kBlack;
           if (d > r + 1.0) {
-            if (isGreen(px)) ++green;
-            else ++wrong;
+            if (isGreen(px))
+              ++green;
+            else
+              ++wrong;
           }
           if (d < r - 1.0 && px != panel) ++wrong;
         }
-      if (wrong || green == 0) fail("the panel's upper corner at column " + std::to_string(int(c.cx)) + " is not rounded to 30 pixels over green");
+      if (wrong || green == 0)
+        fail("the panel's upper corner at column " + std::to_string(int(c.cx)) +
+             " is not rounded to 30 pixels over green");
     }
   }
 
@@ -671,7 +737,8 @@ std::vector<std::uint8_t> readAll(const std::string& path, bool* ok) {
   if (!file) return bytes;
   std::uint8_t buffer[4096];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   return bytes;
 }
 
@@ -681,7 +748,8 @@ std::uint32_t u32(const std::vector<std::uint8_t>& b, size_t at) {
 }
 
 // The icon's pixels: a palette index, or -1 where the mask makes it see-through.
-bool decodeIco(const std::vector<std::uint8_t>& b, std::vector<std::string>& problems, std::array<int, 32 * 32>* pixels) {
+bool decodeIco(const std::vector<std::uint8_t>& b, std::vector<std::string>& problems,
+               std::array<int, 32 * 32>* pixels) {
   auto fail = [&](const std::string& what) {
     problems.push_back(what);
     return false;
@@ -697,7 +765,8 @@ bool decodeIco(const std::vector<std::uint8_t>& b, std::vector<std::string>& pro
     return fail("the image lies beyond the file or is too small");
   const size_t h = offset;
   if (u32(b, h) != 40) return fail("the bitmap header is not the 40-byte one");
-  if (static_cast<std::int32_t>(u32(b, h + 4)) != 32 || static_cast<std::int32_t>(u32(b, h + 8)) != 64)
+  if (static_cast<std::int32_t>(u32(b, h + 4)) != 32 ||
+      static_cast<std::int32_t>(u32(b, h + 8)) != 64)
     return fail("the bitmap is not 32 wide and 32 + 32 (mask) high");
   if (u16(b, h + 12) != 1 || u16(b, h + 14) != 4) return fail("the bitmap is not 4 bits per pixel");
   if (u32(b, h + 16) != 0) return fail("the bitmap is compressed");
@@ -716,7 +785,8 @@ bool decodeIco(const std::vector<std::uint8_t>& b, std::vector<std::string>& pro
       const std::uint8_t pair = b[colours + row * 16 + x / 2];
       const int index = x % 2 ? pair & 0x0f : pair >> 4;
       const bool see = b[mask + row * 4 + x / 8] & (0x80 >> (x % 8));
-      if (see && index != 0) problems.push_back("a see-through pixel is not black in the colour bitmap");
+      if (see && index != 0)
+        problems.push_back("a see-through pixel is not black in the colour bitmap");
       clearCount += see;
       (*pixels)[y * 32 + x] = see ? -1 : index;
     }
@@ -751,15 +821,18 @@ Result checkPicture(const std::string& path, const std::string& name, int scale)
   }
   auto& problems = result.problems;
   if (facts.signature != "GIF89a") problems.push_back("not GIF89a");
-  if (facts.frameCount != 1) problems.push_back(std::to_string(facts.frameCount) + " frames, not one");
+  if (facts.frameCount != 1)
+    problems.push_back(std::to_string(facts.frameCount) + " frames, not one");
   if (facts.globalTableSize != e->tableSize)
-    problems.push_back("global colour table of " + std::to_string(facts.globalTableSize) + " colours, not " + std::to_string(e->tableSize));
+    problems.push_back("global colour table of " + std::to_string(facts.globalTableSize) +
+                       " colours, not " + std::to_string(e->tableSize));
   if (facts.frameHasLocalTable) problems.push_back("the frame has a local colour table");
   if (facts.frameInterlaced) problems.push_back("the frame is interlaced");
   if (!facts.hasControlExtension) problems.push_back("no graphic control extension");
   if (facts.screenWidth != e->width * scale || facts.screenHeight != e->height * scale) {
-    problems.push_back(std::to_string(facts.screenWidth) + " x " + std::to_string(facts.screenHeight) + ", not " +
-                       std::to_string(e->width * scale) + " x " + std::to_string(e->height * scale));
+    problems.push_back(
+        std::to_string(facts.screenWidth) + " x " + std::to_string(facts.screenHeight) + ", not " +
+        std::to_string(e->width * scale) + " x " + std::to_string(e->height * scale));
     return result;
   }
   Checker checker(*e, facts.picture, scale);
@@ -789,8 +862,10 @@ Result checkIcon(const std::string& dir) {
       if (i >= 0 && x >= 16 && y >= 16) ++lowerRight[i];
     }
   if (yellow < 32 * 32 / 8) result.problems.push_back("too little yellow for the large 7");
-  if (pixels[3 * 32 + 4] != 11 || pixels[26 * 32 + 10] != 11) result.problems.push_back("the 7 does not fill the top and the left");
-  if (lowerRight[4] < 10 || lowerRight[2] < 5 || lowerRight[6] < 10) result.problems.push_back("no globe at the lower right");
+  if (pixels[3 * 32 + 4] != 11 || pixels[26 * 32 + 10] != 11)
+    result.problems.push_back("the 7 does not fill the top and the left");
+  if (lowerRight[4] < 10 || lowerRight[2] < 5 || lowerRight[6] < 10)
+    result.problems.push_back("no globe at the lower right");
 
   const QImage png(QString::fromStdString(dir + "/app_icon.png"));
   if (png.isNull() || png.size() != QSize(32, 32)) {
@@ -802,9 +877,12 @@ Result checkIcon(const std::string& dir) {
     for (int x = 0; x < 32; ++x) {
       const QRgb c = png.pixel(x, y);
       const int i = pixels[y * 32 + x];
-      if (i < 0 ? qAlpha(c) != 0 : (qAlpha(c) != 255 || (c | kBlack) != kStandardPalette[i])) ++differ;
+      if (i < 0 ? qAlpha(c) != 0 : (qAlpha(c) != 255 || (c | kBlack) != kStandardPalette[i]))
+        ++differ;
     }
-  if (differ) result.problems.push_back("app_icon.png differs from the icon in " + std::to_string(differ) + " pixels");
+  if (differ)
+    result.problems.push_back("app_icon.png differs from the icon in " + std::to_string(differ) +
+                              " pixels");
 
   // The double-size icon for the desktop, where there is one: the same
   // sixteen colours, hard-edged.
@@ -820,11 +898,13 @@ Result checkIcon(const std::string& dir) {
       for (int x = 0; x < 64; ++x) {
         const QRgb c = twice.pixel(x, y);
         if (qAlpha(c) == 0) continue;
-        const bool standard = std::find(std::begin(kStandardPalette), std::end(kStandardPalette), c | kBlack) !=
-                              std::end(kStandardPalette);
+        const bool standard = std::find(std::begin(kStandardPalette), std::end(kStandardPalette),
+                                        c | kBlack) != std::end(kStandardPalette);
         stray += qAlpha(c) != 255 || !standard;
       }
-    if (stray) result.problems.push_back("app_icon@2x.png has " + std::to_string(stray) + " pixels outside the sixteen colours");
+    if (stray)
+      result.problems.push_back("app_icon@2x.png has " + std::to_string(stray) +
+                                " pixels outside the sixteen colours");
   }
   return result;
 }

@@ -29,7 +29,8 @@ struct ColorMapDeleter {
 };
 
 int writeToFile(GifFileType* gif, const GifByteType* bytes, int length) {
-  return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(length), static_cast<FILE*>(gif->UserData)));
+  return static_cast<int>(
+      std::fwrite(bytes, 1, static_cast<std::size_t>(length), static_cast<FILE*>(gif->UserData)));
 }
 
 bool isPowerOfTwoTable(std::size_t n) { return n >= 2 && n <= 256 && (n & (n - 1)) == 0; }
@@ -45,7 +46,8 @@ bool writeGif(const std::string& path, const IndexedPicture& picture, std::strin
   }
   std::vector<GifColorType> colours;
   for (QRgb c : picture.palette)
-    colours.push_back(GifColorType{static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)),
+    colours.push_back(GifColorType{static_cast<GifByteType>(qRed(c)),
+                                   static_cast<GifByteType>(qGreen(c)),
                                    static_cast<GifByteType>(qBlue(c))});
   std::unique_ptr<ColorMapObject, ColorMapDeleter> map(
       GifMakeMapObject(static_cast<int>(colours.size()), colours.data()));
@@ -65,7 +67,8 @@ bool writeGif(const std::string& path, const IndexedPicture& picture, std::strin
     return false;
   }
   EGifSetGifVersion(gif, true);
-  bool ok = EGifPutScreenDesc(gif, picture.width, picture.height, 8, picture.transparentIndex, map.get()) == GIF_OK;
+  bool ok = EGifPutScreenDesc(gif, picture.width, picture.height, 8, picture.transparentIndex,
+                              map.get()) == GIF_OK;
 
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSAL_UNSPECIFIED;
@@ -74,7 +77,8 @@ bool writeGif(const std::string& path, const IndexedPicture& picture, std::strin
   control.TransparentColor = picture.transparentIndex;
   GifByteType extension[4];
   const size_t length = EGifGCBToExtension(&control, extension);
-  ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
+  ok = ok &&
+       EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
   ok = ok && EGifPutImageDesc(gif, 0, 0, picture.width, picture.height, false, nullptr) == GIF_OK;
   std::vector<GifPixelType> line(picture.width);
   for (int y = 0; ok && y < picture.height; ++y) {
@@ -137,7 +141,8 @@ bool readGif(const std::string& path, GifFileFacts* facts, std::string* error) {
   GraphicsControlBlock control{};
   if (DGifSavedExtensionToGCB(gif, 0, &control) == GIF_OK) {
     for (int i = 0; i < frame.ExtensionBlockCount; ++i)
-      if (frame.ExtensionBlocks[i].Function == GRAPHICS_EXT_FUNC_CODE) facts->hasControlExtension = true;
+      if (frame.ExtensionBlocks[i].Function == GRAPHICS_EXT_FUNC_CODE)
+        facts->hasControlExtension = true;
     facts->transparentIndex = control.TransparentColor;
   }
 
@@ -152,7 +157,8 @@ bool readGif(const std::string& path, GifFileFacts* facts, std::string* error) {
     const GifColorType& c = gif->SColorMap->Colors[i];
     picture.palette.push_back(qRgb(c.Red, c.Green, c.Blue));
   }
-  picture.pixels.assign(frame.RasterBits, frame.RasterBits + static_cast<std::size_t>(desc.Width) * desc.Height);
+  picture.pixels.assign(frame.RasterBits,
+                        frame.RasterBits + static_cast<std::size_t>(desc.Width) * desc.Height);
   for (auto& index : picture.pixels)
     if (index >= picture.palette.size()) {
       *error = "pixel index beyond the colour table";

@@ -17,7 +17,7 @@ namespace artwork {
 struct IndexedPicture {
   int width = 0;
   int height = 0;
-  std::vector<QRgb> palette;        // the global colour table, opaque colours
+  std::vector<QRgb> palette;         // the global colour table, opaque colours
   std::vector<std::uint8_t> pixels;  // row by row, indices into palette
   int transparentIndex = -1;
 

@@ -14,8 +14,7 @@ namespace {
 // box cuts it straight, as the flat ends of a sans-serif figure are.
 constexpr double kDigitPen = 3.0;
 
-QPainterPath stroked(const QPainterPath& centre, double width,
-                     Qt::PenCapStyle cap = Qt::FlatCap,
+QPainterPath stroked(const QPainterPath& centre, double width, Qt::PenCapStyle cap = Qt::FlatCap,
                      Qt::PenJoinStyle join = Qt::MiterJoin) {
   QPainterPathStroker stroker;
   stroker.setWidth(width);

@@ -13,7 +13,16 @@
 namespace artwork {
 
 enum class Glyph {
-  Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9,
   Comma,
   Delete,  // a left-pointing arrow with an open head
   Check,   // a check mark

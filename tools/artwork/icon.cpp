@@ -17,7 +17,17 @@
 namespace artwork {
 namespace {
 
-enum Colour { Black = 0, Green = 2, Olive = 3, Navy = 4, Teal = 6, Silver = 7, Grey = 8, Lime = 10, Yellow = 11 };
+enum Colour {
+  Black = 0,
+  Green = 2,
+  Olive = 3,
+  Navy = 4,
+  Teal = 6,
+  Silver = 7,
+  Grey = 8,
+  Lime = 10,
+  Yellow = 11
+};
 
 QColor colour(Colour c) { return QColor::fromRgb(kStandardPalette[c]); }
 
@@ -31,7 +41,8 @@ struct Shape {
   std::optional<Colour> outline;
 };
 
-Shape polygon(std::initializer_list<QPointF> points, Colour fill, std::optional<Colour> outline = {}) {
+Shape polygon(std::initializer_list<QPointF> points, Colour fill,
+              std::optional<Colour> outline = {}) {
   return Shape{QPolygonF(QList<QPointF>(points)), {}, 0, 0, fill, outline};
 }
 
@@ -43,8 +54,8 @@ std::vector<Shape> iconShapes() {
   std::vector<Shape> shapes;
   // The large 7, raised off the icon: a grey shadow, an olive side, a
   // yellow face.
-  const QPolygonF seven = QPolygonF(QList<QPointF>(
-      {{1, 1}, {21, 1}, {21, 6.5}, {12.5, 30}, {5.5, 30}, {14, 8}, {1, 8}}));
+  const QPolygonF seven = QPolygonF(
+      QList<QPointF>({{1, 1}, {21, 1}, {21, 6.5}, {12.5, 30}, {5.5, 30}, {14, 8}, {1, 8}}));
   shapes.push_back(Shape{seven.translated(2, 2), {}, 0, 0, Grey, {}});
   shapes.push_back(Shape{seven.translated(1, 1), {}, 0, 0, Olive, {}});
   shapes.push_back(Shape{seven, {}, 0, 0, Yellow, {}});
@@ -55,14 +66,17 @@ std::vector<Shape> iconShapes() {
   shapes.push_back(ellipse(centre, 8.5, Navy));
   shapes.push_back(ellipse(centre, 7.5, Grey));
   shapes.push_back(ellipse(centre + QPointF(-1.2, -1.2), 6.3, Teal));
-  shapes.push_back(polygon({{18, 19}, {21, 17}, {23, 18}, {22, 21}, {24, 23}, {22, 26}, {20, 24}, {18, 22}}, Green));
-  shapes.push_back(polygon({{25, 18}, {28, 19}, {29, 22}, {27, 24}, {28, 28}, {25, 29}, {24, 25}, {26, 22}}, Green));
+  shapes.push_back(polygon(
+      {{18, 19}, {21, 17}, {23, 18}, {22, 21}, {24, 23}, {22, 26}, {20, 24}, {18, 22}}, Green));
+  shapes.push_back(polygon(
+      {{25, 18}, {28, 19}, {29, 22}, {27, 24}, {28, 28}, {25, 29}, {24, 25}, {26, 22}}, Green));
   shapes.push_back(polygon({{19, 20}, {21, 19}, {21, 21}}, Lime));
   shapes.push_back(polygon({{26, 19}, {28, 20}, {27, 21}}, Lime));
 
   // The lightning bolt comes down from the upper right and strikes the globe.
-  shapes.push_back(polygon({{24.5, 0}, {31.5, 0}, {28.5, 4.5}, {31.5, 4.5}, {22.5, 18}, {24.5, 9.5}, {21.5, 9.5}},
-                           Yellow, Olive));
+  shapes.push_back(polygon(
+      {{24.5, 0}, {31.5, 0}, {28.5, 4.5}, {31.5, 4.5}, {22.5, 18}, {24.5, 9.5}, {21.5, 9.5}},
+      Yellow, Olive));
   return shapes;
 }
 
@@ -139,7 +153,8 @@ std::string iconSvg() {
   // QPainter joins the outline's corners with a bevel; so does the SVG.
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n";
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 "
+      "32\">\n";
   for (const Shape& shape : iconShapes()) {
     if (shape.polygon.isEmpty()) {
       svg += "  <ellipse cx=\"" + number(shape.centre.x()) + "\" cy=\"" + number(shape.centre.y()) +
@@ -167,8 +182,10 @@ bool writeIco(const std::string& path, const QImage& icon32, std::string* error)
   const QImage image = icon32.convertToFormat(QImage::Format_ARGB32);
   constexpr int kSide = 32;
   constexpr std::uint32_t kHeaderSize = 40, kPaletteSize = 16 * 4;
-  constexpr std::uint32_t kColourRow = kSide / 2, kMaskRow = kSide / 8;  // both already 4-byte multiples
-  constexpr std::uint32_t kImageSize = kHeaderSize + kPaletteSize + kColourRow * kSide + kMaskRow * kSide;
+  constexpr std::uint32_t kColourRow = kSide / 2,
+                          kMaskRow = kSide / 8;  // both already 4-byte multiples
+  constexpr std::uint32_t kImageSize =
+      kHeaderSize + kPaletteSize + kColourRow * kSide + kMaskRow * kSide;
 
   std::vector<std::uint8_t> out;
   put16(out, 0);  // reserved

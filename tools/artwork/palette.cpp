@@ -47,8 +47,8 @@ struct LiqDeleter {
 
 }  // namespace
 
-bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside, const PaletteRequest& request,
-              IndexedPicture* out, std::string* error) {
+bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside,
+              const PaletteRequest& request, IndexedPicture* out, std::string* error) {
   const int width = drawing.width(), height = drawing.height();
   const std::size_t count = static_cast<std::size_t>(width) * height;
   if (inside.size() != count) {
@@ -73,7 +73,8 @@ bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside, co
   liq_set_max_colors(attr.get(), request.tableSize);
   liq_set_speed(attr.get(), 1);
   liq_set_quality(attr.get(), 0, 100);
-  std::unique_ptr<liq_image, LiqDeleter> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+  std::unique_ptr<liq_image, LiqDeleter> image(
+      liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
   if (!image) {
     *error = "libimagequant refused the drawing";
     return false;
@@ -98,7 +99,8 @@ bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside, co
 
   std::vector<QRgb> palette;
   for (unsigned i = 0; i < liqPalette->count; ++i)
-    palette.push_back(qRgb(liqPalette->entries[i].r, liqPalette->entries[i].g, liqPalette->entries[i].b));
+    palette.push_back(
+        qRgb(liqPalette->entries[i].r, liqPalette->entries[i].g, liqPalette->entries[i].b));
 
   const int transparentIndex = nearestEntry(palette, request.transparent, -1);
   palette[transparentIndex] = request.transparent;

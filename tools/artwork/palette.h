@@ -25,7 +25,7 @@ struct PaletteRequest {
 // `inside` holds one byte per pixel, non-zero for the pixels of the drawn
 // shape; every other pixel gets the transparent entry, and no shape pixel
 // does. No other entry of the table has the transparent colour.
-bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside, const PaletteRequest& request,
-              IndexedPicture* out, std::string* error);
+bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside,
+              const PaletteRequest& request, IndexedPicture* out, std::string* error);
 
 }  // namespace artwork

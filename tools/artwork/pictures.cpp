@@ -65,7 +65,8 @@ struct Canvas {
     for (int y = 0; y < image.height(); ++y) {
       const QRgb* row = reinterpret_cast<const QRgb*>(coverage.constScanLine(y));
       for (int x = 0; x < image.width(); ++x)
-        drawing.inside[static_cast<std::size_t>(y) * image.width() + x] = qAlpha(row[x]) >= kInsideCoverage;
+        drawing.inside[static_cast<std::size_t>(y) * image.width() + x] =
+            qAlpha(row[x]) >= kInsideCoverage;
     }
     drawing.palette = std::move(request);
     return drawing;
@@ -155,17 +156,19 @@ void paintBarFace(QPainter& p, const QPainterPath& face, const QRectF& bounds) {
 
 Drawing drawDiscKey(Glyph glyph, int scale) {
   Canvas canvas(50, 49, scale, kPanelWhite);
-  paintKeyFace(canvas.p(), circle(kDiscCentre, kDiscRadius - kRingWidth), kDiscCentre, kDiscRadius - kRingWidth);
+  paintKeyFace(canvas.p(), circle(kDiscCentre, kDiscRadius - kRingWidth), kDiscCentre,
+               kDiscRadius - kRingWidth);
   paintDiscRing(canvas.p(), kKeyRing);
   paintGlyph(canvas.p(), glyph, kKeyGlyph);
-  return canvas.finish(discOutline(), {32, qRgb(0, 0, 0), {kKeyRing.rgb(), kKeyGlyph.rgb(), qRgb(255, 255, 255)}});
+  return canvas.finish(discOutline(),
+                       {32, qRgb(0, 0, 0), {kKeyRing.rgb(), kKeyGlyph.rgb(), qRgb(255, 255, 255)}});
 }
 
 Drawing drawWideKey(Glyph glyph, QRgb ring, QRgb ink, QRgb transparent, int scale) {
   Canvas canvas(120, 49, scale, kPanelWhite);
   const QPainterPath outline = roundedRect(QRectF(0, 0, 120, 49), 24.5);
-  const QPainterPath inner = roundedRect(QRectF(kRingWidth, kRingWidth, 120 - 2 * kRingWidth, 49 - 2 * kRingWidth),
-                                         24.5 - kRingWidth);
+  const QPainterPath inner = roundedRect(
+      QRectF(kRingWidth, kRingWidth, 120 - 2 * kRingWidth, 49 - 2 * kRingWidth), 24.5 - kRingWidth);
   paintBarFace(canvas.p(), inner, inner.boundingRect());
   canvas.p().fillPath(band(outline, inner), rgb(ring));
   paintGlyph(canvas.p(), glyph, rgb(ink));
@@ -253,29 +256,65 @@ Drawing drawInternetKey(int scale) {
 
   // The Atlantic faces us: the Americas at the left, Europe and Africa at
   // the right, Greenland between them at the top.
-  const QPainterPath northAmerica =
-      continent({{-0.88, -0.38}, {-0.74, -0.60}, {-0.52, -0.70}, {-0.36, -0.62}, {-0.26, -0.52},
-                 {-0.30, -0.42}, {-0.24, -0.30}, {-0.32, -0.18}, {-0.38, -0.06}, {-0.46, -0.10},
-                 {-0.52, -0.02}, {-0.42, 0.10}, {-0.36, 0.16}, {-0.48, 0.12}, {-0.62, 0.00},
-                 {-0.74, -0.16}, {-0.86, -0.26}},
-                face);
-  const QPainterPath greenland =
-      continent({{-0.22, -0.84}, {-0.04, -0.90}, {0.02, -0.78}, {-0.08, -0.66}, {-0.18, -0.70}}, face);
-  const QPainterPath southAmerica =
-      continent({{-0.44, 0.20}, {-0.30, 0.16}, {-0.16, 0.24}, {0.02, 0.34}, {-0.02, 0.46},
-                 {-0.16, 0.60}, {-0.24, 0.76}, {-0.30, 0.88}, {-0.36, 0.70}, {-0.40, 0.48},
-                 {-0.48, 0.32}},
-                face);
-  const QPainterPath europe =
-      continent({{0.12, -0.48}, {0.10, -0.60}, {0.20, -0.66}, {0.26, -0.80}, {0.40, -0.86},
-                 {0.52, -0.76}, {0.62, -0.60}, {0.56, -0.46}, {0.42, -0.48}, {0.34, -0.42},
-                 {0.22, -0.44}},
-                face);
-  const QPainterPath africa =
-      continent({{0.06, -0.30}, {0.28, -0.36}, {0.50, -0.32}, {0.60, -0.18}, {0.78, -0.06},
-                 {0.66, 0.10}, {0.60, 0.34}, {0.46, 0.60}, {0.36, 0.64}, {0.30, 0.42},
-                 {0.26, 0.16}, {0.14, 0.04}, {0.02, -0.06}, {-0.02, -0.18}},
-                face);
+  const QPainterPath northAmerica = continent({{-0.88, -0.38},
+                                               {-0.74, -0.60},
+                                               {-0.52, -0.70},
+                                               {-0.36, -0.62},
+                                               {-0.26, -0.52},
+                                               {-0.30, -0.42},
+                                               {-0.24, -0.30},
+                                               {-0.32, -0.18},
+                                               {-0.38, -0.06},
+                                               {-0.46, -0.10},
+                                               {-0.52, -0.02},
+                                               {-0.42, 0.10},
+                                               {-0.36, 0.16},
+                                               {-0.48, 0.12},
+                                               {-0.62, 0.00},
+                                               {-0.74, -0.16},
+                                               {-0.86, -0.26}},
+                                              face);
+  const QPainterPath greenland = continent(
+      {{-0.22, -0.84}, {-0.04, -0.90}, {0.02, -0.78}, {-0.08, -0.66}, {-0.18, -0.70}}, face);
+  const QPainterPath southAmerica = continent({{-0.44, 0.20},
+                                               {-0.30, 0.16},
+                                               {-0.16, 0.24},
+                                               {0.02, 0.34},
+                                               {-0.02, 0.46},
+                                               {-0.16, 0.60},
+                                               {-0.24, 0.76},
+                                               {-0.30, 0.88},
+                                               {-0.36, 0.70},
+                                               {-0.40, 0.48},
+                                               {-0.48, 0.32}},
+                                              face);
+  const QPainterPath europe = continent({{0.12, -0.48},
+                                         {0.10, -0.60},
+                                         {0.20, -0.66},
+                                         {0.26, -0.80},
+                                         {0.40, -0.86},
+                                         {0.52, -0.76},
+                                         {0.62, -0.60},
+                                         {0.56, -0.46},
+                                         {0.42, -0.48},
+                                         {0.34, -0.42},
+                                         {0.22, -0.44}},
+                                        face);
+  const QPainterPath africa = continent({{0.06, -0.30},
+                                         {0.28, -0.36},
+                                         {0.50, -0.32},
+                                         {0.60, -0.18},
+                                         {0.78, -0.06},
+                                         {0.66, 0.10},
+                                         {0.60, 0.34},
+                                         {0.46, 0.60},
+                                         {0.36, 0.64},
+                                         {0.30, 0.42},
+                                         {0.26, 0.16},
+                                         {0.14, 0.04},
+                                         {0.02, -0.06},
+                                         {-0.02, -0.18}},
+                                        face);
   p.save();
   p.setClipPath(faceDisc);
   for (const QPainterPath* land : {&northAmerica, &greenland, &southAmerica, &europe, &africa})
@@ -289,8 +328,9 @@ Drawing drawInternetKey(int scale) {
   p.restore();
   paintDiscRing(p, kKeyRing);
 
-  return canvas.finish(discOutline(),
-                       {16, qRgb(0, 0, 0), {kKeyRing.rgb(), deepSea.rgb(), shallowSea.rgb(), qRgb(255, 255, 255)}});
+  return canvas.finish(
+      discOutline(),
+      {16, qRgb(0, 0, 0), {kKeyRing.rgb(), deepSea.rgb(), shallowSea.rgb(), qRgb(255, 255, 255)}});
 }
 
 // The board: a hand-held device, 445 x 699, its screen at columns 12-432 and
@@ -308,7 +348,8 @@ constexpr int kGreenSteps = 32;
 QRgb greenStep(int k) {
   const double t = static_cast<double>(k) / (kGreenSteps - 1);
   auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-  return qRgb(mix(qRed(kDarkGreen), qRed(kBrightGreen)), mix(qGreen(kDarkGreen), qGreen(kBrightGreen)),
+  return qRgb(mix(qRed(kDarkGreen), qRed(kBrightGreen)),
+              mix(qGreen(kDarkGreen), qGreen(kBrightGreen)),
               mix(qBlue(kDarkGreen), qBlue(kBrightGreen)));
 }
 
@@ -395,7 +436,8 @@ void paintTopDetails(QPainter& p) {
   // The power and volume buttons, seen on the top edge.
   for (const QRectF& button : {QRectF(86, 0.8, 34, 2.4), QRectF(328, 0.8, 40, 2.4)}) {
     p.fillPath(roundedRect(button, 1.2), QColor(150, 154, 162));
-    p.fillRect(QRectF(button.left() + 1.5, button.top(), button.width() - 3, 0.8), QColor(206, 214, 228));
+    p.fillRect(QRectF(button.left() + 1.5, button.top(), button.width() - 3, 0.8),
+               QColor(206, 214, 228));
   }
 }
 
@@ -424,9 +466,10 @@ Drawing drawBoard(int scale) {
   p.fillPath(screen, green);
   // The panel's lower corners are the screen's; its upper ones are rounded
   // alike, and the green shows in them.
-  p.fillPath(roundedRect(QRectF(kScreen.left(), kPanelTop, kScreen.width(), kScreen.bottom() - kPanelTop),
-                         kScreenCorner),
-             rgb(kPanel));
+  p.fillPath(
+      roundedRect(QRectF(kScreen.left(), kPanelTop, kScreen.width(), kScreen.bottom() - kPanelTop),
+                  kScreenCorner),
+      rgb(kPanel));
 
   PaletteRequest request{256, qRgb(238, 30, 38), {kPanel}};
   for (int k = 0; k < kGreenSteps; ++k) request.fixedColours.push_back(greenStep(k));

@@ -23,8 +23,8 @@ std::string pictureFileName(const std::string& name, int scale);
 
 // A picture drawn in full colour, before it is mapped to its colour table.
 struct Drawing {
-  QImage colour;                      // RGB32, the size of the picture times the scale
-  std::vector<std::uint8_t> inside;   // non-zero for the pixels of the drawn shape
+  QImage colour;                     // RGB32, the size of the picture times the scale
+  std::vector<std::uint8_t> inside;  // non-zero for the pixels of the drawn shape
   PaletteRequest palette;
 };
 

@@ -22,7 +22,8 @@ QPoint placeOf(const std::string& name) {
   return {};
 }
 
-bool load(const std::string& dir, const std::string& name, int scale, QImage* image, std::string* error) {
+bool load(const std::string& dir, const std::string& name, int scale, QImage* image,
+          std::string* error) {
   const std::string file = dir + "/" + pictureFileName(name, scale);
   GifFileFacts facts;
   if (!readGif(file, &facts, error)) {
@@ -33,8 +34,8 @@ bool load(const std::string& dir, const std::string& name, int scale, QImage* im
   return true;
 }
 
-bool paintPanel(QPainter& p, const std::string& dir, QPoint origin, int scale, const QColor& background,
-                std::string* error) {
+bool paintPanel(QPainter& p, const std::string& dir, QPoint origin, int scale,
+                const QColor& background, std::string* error) {
   const int margin = 20 * scale;
   p.fillRect(QRect(origin, QSize(845 * scale, 739 * scale)), background);
   const QPoint keypadCorner = placeOf("key_5");
@@ -86,7 +87,8 @@ bool makeContactSheet(const std::string& assetDir, QImage* sheet, std::string* e
          paintPanel(p, assetDir, {1690, 739}, 2, kWindowGreen, error);
 }
 
-bool makeWindowPreview(const std::string& assetDir, int scale, QImage* preview, std::string* error) {
+bool makeWindowPreview(const std::string& assetDir, int scale, QImage* preview,
+                       std::string* error) {
   *preview = QImage(672 * scale, 739 * scale, QImage::Format_RGB32);
   preview->fill(kWindowGreen);
   QPainter p(preview);
