@@ -32,15 +32,15 @@ std::string Env(const char* name) {
 // and a DISPLAY, the application hands Qt "-platform xcb;wayland", the
 // list tried here.
 std::vector<std::string> Platforms() {
-  std::string spec = Env("QT_QPA_PLATFORM");
+  std::string platforms = Env("QT_QPA_PLATFORM");
   // Whichever of the two Qt prefers, one answering may be enough.
-  if (spec.empty()) spec = "xcb;wayland";
+  if (platforms.empty()) platforms = "xcb;wayland";
   std::vector<std::string> names;
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    std::size_t end = spec.find(';', start);
-    if (end == std::string::npos) end = spec.size();
-    std::string name = spec.substr(start, end - start);
+  while (start <= platforms.size()) {
+    std::size_t end = platforms.find(';', start);
+    if (end == std::string::npos) end = platforms.size();
+    std::string name = platforms.substr(start, end - start);
     name = name.substr(0, name.find(':'));
     if (!name.empty()) names.push_back(name);
     start = end + 1;

@@ -301,36 +301,20 @@ void TForm1::CreateComponents() {
                       .shape = stRoundRect,
                       .brush = clGreen,
                       .pen = clGreen});
-  Ldm = MakeLabel({.name = "Ldm",
-                   .box = {90, 538, 32, 73},
-                   .caption = "0",
-                   .face = TNR,
-                   .charHeight = 64,
-                   .colour = clWhite});
-  Lm = MakeLabel({.name = "Lm",
-                  .box = {122, 538, 32, 73},
-                  .caption = "0",
-                  .face = TNR,
-                  .charHeight = 64,
-                  .colour = clWhite});
-  Label2 = MakeLabel({.name = "Label2",
-                      .box = {154, 532, 17, 73},
-                      .caption = ":",
+  // The stopwatch face: four digits and their colon in one white face.
+  const auto stopwatchLabel = [&](const char* name, QRect box, const char* caption) {
+    return MakeLabel({.name = name,
+                      .box = box,
+                      .caption = caption,
                       .face = TNR,
                       .charHeight = 64,
                       .colour = clWhite});
-  Lds = MakeLabel({.name = "Lds",
-                   .box = {171, 538, 32, 73},
-                   .caption = "0",
-                   .face = TNR,
-                   .charHeight = 64,
-                   .colour = clWhite});
-  Ls = MakeLabel({.name = "Ls",
-                  .box = {203, 538, 32, 73},
-                  .caption = "0",
-                  .face = TNR,
-                  .charHeight = 64,
-                  .colour = clWhite});
+  };
+  Ldm = stopwatchLabel("Ldm", {90, 538, 32, 73}, "0");
+  Lm = stopwatchLabel("Lm", {122, 538, 32, 73}, "0");
+  Label2 = stopwatchLabel("Label2", {154, 532, 17, 73}, ":");
+  Lds = stopwatchLabel("Lds", {171, 538, 32, 73}, "0");
+  Ls = stopwatchLabel("Ls", {203, 538, 32, 73}, "0");
   // These two keep the form's font and the library's default transparency.
   Label3 = MakeLabel({.name = "Label3", .box = {284, 672, 61, 13}, .caption = "секундомер"});
   Label4 = MakeLabel({.name = "Label4", .box = {360, 672, 46, 13}, .caption = "интернет"});

@@ -20,15 +20,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: largest_gif <output file>\n");
     return 2;
   }
-  GifRecipe spec;
-  spec.width = spec.height = TGIFImage::kMaxSide;
+  GifRecipe recipe;
+  recipe.width = recipe.height = TGIFImage::kMaxSide;
   std::mt19937 random(4096);
-  for (int i = 0; i < 256; ++i) spec.palette.push_back(random() | 0xff000000u);
-  spec.pixels.resize(size_t(spec.width) * size_t(spec.height));
-  for (auto& pixel : spec.pixels) pixel = uint8_t(random());
-  spec.transparentIndex = 0;
+  for (int i = 0; i < 256; ++i) recipe.palette.push_back(random() | 0xff000000u);
+  recipe.pixels.resize(size_t(recipe.width) * size_t(recipe.height));
+  for (auto& pixel : recipe.pixels) pixel = uint8_t(random());
+  recipe.transparentIndex = 0;
   QFile out(QString::fromLocal8Bit(argv[1]));
-  if (!out.open(QIODevice::WriteOnly) || out.write(WriteGif(spec)) < 0) {
+  if (!out.open(QIODevice::WriteOnly) || out.write(WriteGif(recipe)) < 0) {
     std::fprintf(stderr, "largest_gif: cannot write %s\n", argv[1]);
     return 1;
   }
