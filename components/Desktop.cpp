@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <X11/Xlib.h>
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -21,6 +22,10 @@ QString PreferredPlatform() {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) return {};
   // Native Wayland stays the fallback for a session whose X server is gone.
   return QStringLiteral("xcb;wayland");
+}
+
+std::jthread ReadFontConfigurationAside() {
+  return std::jthread([] { (void)FcInit(); });
 }
 
 bool SessionBusAvailable() {

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QString>
 
+#include <thread>
+
 class QUrl;
 class QWidget;
 
@@ -18,6 +20,15 @@ class QWidget;
 // XWayland is in every Wayland session, it is preferred; the user's
 // QT_QPA_PLATFORM always wins.
 QString PreferredPlatform();
+
+// Starts reading the system's font configuration on a thread of its own and
+// hands that thread back; it is joined when it goes. Fontconfig reads its
+// configuration, dozens of XML files, the first time anything asks it for a
+// font, which in Qt is the first text measured, after the display is open.
+// Read beside Qt's connection to the display instead, it is ready by then,
+// and Qt's own call finds it done (fontconfig's start-up is safe from any
+// thread).
+std::jthread ReadFontConfigurationAside();
 
 // Holds the session bus off while Qt starts, when there is no session bus to
 // find: D-Bus would otherwise start one of its own for the accessibility

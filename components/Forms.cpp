@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -318,7 +319,14 @@ TApplication::TApplication(int& argc, char** argv) {
       qtArgv_[qtArgc_++] = platform_.data();
     }
     const NoSessionBusGuard noBus;
+    std::jthread fonts = ReadFontConfigurationAside();
     ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
+    fonts.join();
+    // Qt lists every installed face the first time a font is looked up;
+    // done here, that overlaps the start of building the window, which looks
+    // up its first font only after its pictures and the icon are under way.
+    // The database is shared between threads and locks itself.
+    fontDatabase_ = std::jthread([] { (void)QFontDatabase::families(); });
     // The accessibility bridge looks for its bus when it is first asked
     // for; it is asked now, while the guard holds.
     if (noBus.Active()) (void)QAccessible::isActive();

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 class AccessibleLayout;
@@ -168,6 +169,9 @@ class TApplication {
   QByteArray platformOption_{"-platform"};
   QByteArray platform_;
   std::unique_ptr<QApplication> ownApp_;
+  // Fills Qt's font database while the first form is put together; it goes
+  // before the application does.
+  std::jthread fontDatabase_;
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;
   bool mainFormClosed_ = false;
