@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 TImage::TImage(TForm* owner) : TControl(owner) {
   picture_.OnChange = [this] { PictureChanged(); };
@@ -60,10 +61,45 @@ QRect TShape::CircleSquare(const QRect& box) {
                side);
 }
 
+bool TShape::PaintStraightParts(QPainter& p, const QRect& box) const {
+  // Away from its corners a rectangle, round or not, is its pen's one pixel
+  // along each edge and its brush inside, both covering whole pixels, so
+  // that a repaint meeting no corner (a stopwatch digit over its panel) can
+  // fill those parts instead of laying the outline out again. That holds
+  // where our pixels are whole device pixels: a scale of 1, 2, 3...
+  const QColor pen = pen_.Color();
+  const bool solid = brush_.Style() == bsSolid;
+  if (shape_ == stCircle || !p.hasClipping() || pen.alpha() != 255 ||
+      (solid && brush_.Color().alpha() != 255))
+    return false;
+  const QTransform t = p.deviceTransform();
+  const qreal scale = t.m11();
+  if (t.type() > QTransform::TxScale || scale < 1 || scale != t.m22() ||
+      scale != std::round(scale) || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+    return false;
+  const QRect clip = p.clipBoundingRect().toAlignedRect() & box;
+  if (clip.isEmpty()) return true;
+  // A corner's arc reaches half its ellipse along each edge; a margin of
+  // two pixels keeps its soft edge out too.
+  const int corner = shape_ == stRoundRect ? CornerEllipse(box.size()) / 2 + 2 : 1;
+  if (box.width() <= 2 * corner || box.height() <= 2 * corner) return false;
+  const QRect inner = box.adjusted(corner, 0, -corner, 0);
+  const QRect middle = box.adjusted(0, corner, 0, -corner);
+  if (!inner.contains(clip) && !middle.contains(clip)) return false;
+  if (solid) p.fillRect(box.adjusted(1, 1, -1, -1) & clip, brush_.Color());
+  for (const QRect& edge : {QRect(box.left(), box.top(), box.width(), 1),
+                            QRect(box.left(), box.bottom(), box.width(), 1),
+                            QRect(box.left(), box.top(), 1, box.height()),
+                            QRect(box.right(), box.top(), 1, box.height())})
+    p.fillRect(edge & clip, pen);
+  return true;
+}
+
 void TShape::Paint(QPainter& p) {
   const QRect box = BoundsRect();
   const QRect outer = shape_ == stCircle ? CircleSquare(box) : box;
   if (outer.isEmpty()) return;
+  if (PaintStraightParts(p, outer)) return;
   // The pen's one pixel runs along the inside of the outer edge, so the
   // outline is drawn half a pixel in.
   const QRectF path = QRectF(outer).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -65,6 +65,10 @@ class TShape : public TControl {
   void Paint(QPainter& p) override;
 
  private:
+  // Paints what of the shape lies in the painter's clip when that meets no
+  // corner, and says whether it did.
+  bool PaintStraightParts(QPainter& p, const QRect& box) const;
+
   TShapeType shape_ = stRectangle;
   TBrush brush_;
   TPen pen_;

@@ -15,10 +15,17 @@
 namespace {
 
 // Characters that no font here kerns or joins with a neighbour, so that a
-// caption's width is the sum of theirs.
-bool StandsAlone(QChar c) {
-  return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u' ';
+// caption's width is the sum of theirs: their place in the label's table of
+// advances, or -1.
+int AloneIndex(QChar c) {
+  if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+  if (c == u',') return 10;
+  if (c == u'.') return 11;
+  if (c == u' ') return 12;
+  return -1;
 }
+
+bool StandsAlone(QChar c) { return AloneIndex(c) >= 0; }
 
 // The advance of text in 1/64 pixel. Qt sums a line in 32 bits of 1/64
 // pixel, which a caption of a few million characters overflows, so a long
@@ -39,13 +46,28 @@ qint64 Advance(const QFontMetricsF& metrics, QStringView text) {
 }  // namespace
 
 TLabel::TLabel(TForm* owner) : TControl(owner), font_(owner->Font()) {
+  aloneAdvance_.fill(-1);
   font_.OnChange = [this] { FontChanged(); };
+}
+
+qint64 TLabel::Measure(QStringView text) {
+  // Captions of digits and their signs (the example's numbers, the counters,
+  // the stopwatch) are summed from their characters, so that a new task or
+  // a stopwatch tick lays out no text to size its labels.
+  qint64 sum = 0;
+  for (QChar c : text) {
+    const int i = AloneIndex(c);
+    if (i < 0) return Advance(QFontMetricsF(font_.ToQFont()), text);
+    if (aloneAdvance_[i] < 0) aloneAdvance_[i] = Advance(QFontMetricsF(font_.ToQFont()), {&c, 1});
+    sum += aloneAdvance_[i];
+  }
+  return sum;
 }
 
 void TLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  CaptionChanged(Advance(QFontMetricsF(font_.ToQFont()), caption_));
+  CaptionChanged(Measure(caption_));
 }
 
 void TLabel::AppendCaption(const QString& tail) {
@@ -54,8 +76,7 @@ void TLabel::AppendCaption(const QString& tail) {
   const bool alone = !wasEmpty && StandsAlone(caption_.back()) &&
                      std::all_of(tail.begin(), tail.end(), StandsAlone);
   caption_ += tail;
-  const QFontMetricsF metrics(font_.ToQFont());
-  CaptionChanged(alone ? advance_ + Advance(metrics, tail) : Advance(metrics, caption_));
+  CaptionChanged(alone ? advance_ + Measure(tail) : Measure(caption_));
 }
 
 void TLabel::RemoveLastCharacter() {
@@ -65,9 +86,8 @@ void TLabel::RemoveLastCharacter() {
       n >= 2 && caption_[n - 1].isLowSurrogate() && caption_[n - 2].isHighSurrogate() ? 2 : 1;
   const QString last = caption_.right(cut);
   caption_.chop(cut);
-  const QFontMetricsF metrics(font_.ToQFont());
   const bool alone = !caption_.isEmpty() && StandsAlone(caption_.back()) && StandsAlone(last[0]);
-  CaptionChanged(alone ? advance_ - Advance(metrics, last) : Advance(metrics, caption_));
+  CaptionChanged(alone ? advance_ - Measure(last) : Measure(caption_));
 }
 
 void TLabel::CaptionChanged(qint64 advance) {
@@ -108,7 +128,8 @@ QString TLabel::AccessibleText() const {
 }
 
 void TLabel::FontChanged() {
-  advance_ = Advance(QFontMetricsF(font_.ToQFont()), caption_);
+  aloneAdvance_.fill(-1);
+  advance_ = Measure(caption_);
   AdjustBounds();
   Invalidate();
 }

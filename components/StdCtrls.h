@@ -6,6 +6,7 @@
 #include "components/Controls.h"
 #include "components/Graphics.h"
 
+#include <array>
 #include <optional>
 
 // A caption on one line, drawn at the top of its box.
@@ -50,6 +51,8 @@ class TLabel : public TControl {
   void CaptionChanged(qint64 advance);
   void AdjustBounds();
   int TextWidth() const;
+  // The advance of text in 1/64 pixel, as Qt sums it.
+  qint64 Measure(QStringView text);
   // What of the caption can show from x to the form's right edge.
   QString VisibleCaption(const QFontMetrics& metrics, int x) const;
 
@@ -57,6 +60,9 @@ class TLabel : public TControl {
   // The caption's advance in 1/64 pixel, as Qt sums it, without the limit
   // of Qt's own sum (32 bits of 1/64 pixel: about two million digits).
   qint64 advance_ = 0;
+  // In this font, the advances of the characters that stand alone (digits,
+  // comma, point, blank), measured when first met; -1 is not yet.
+  std::array<qint64, 13> aloneAdvance_;
   TFont font_;
   TAlignment alignment_ = taLeftJustify;
   bool autoSize_ = true;

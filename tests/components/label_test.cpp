@@ -68,7 +68,47 @@ TEST_F(LabelTest, FontChangeResizesAtOnce) {
   EXPECT_EQ(label_->Height(), Metrics().height());
   label_->Font().SetBold(true);
   EXPECT_EQ(label_->Width(), Metrics().horizontalAdvance("+"));
+  // A caption of digits is summed from its characters' advances, which a
+  // new font measures again.
+  label_->SetCaption("8,5");
+  label_->Font().SetHeight(64);
+  EXPECT_EQ(label_->Width(), Metrics().horizontalAdvance("8,5"));
+  label_->SetCaption("5,8");
+  EXPECT_EQ(label_->Width(), Metrics().horizontalAdvance("5,8"));
 }
+
+struct WindowFace {
+  const char* face;
+  int height;
+  bool bold;
+};
+
+class DigitCaption : public ::testing::TestWithParam<WindowFace> {};
+
+// Captions of digits, commas, points and blanks take their width from the
+// sum of their characters'; in each of the window's faces that sum is the
+// width Qt lays the whole caption out to.
+TEST_P(DigitCaption, IsAsWideAsTheWholeCaptionLaidOut) {
+  TForm form;
+  auto* label = new TLabel(&form);
+  label->Font().SetName(GetParam().face);
+  label->Font().SetHeight(GetParam().height);
+  label->Font().SetBold(GetParam().bold);
+  const QFontMetrics metrics(label->Font().ToQFont());
+  for (const char* caption : {"0123456789", "37,45", "1 000,05", "9.99", " ,. ", "1111111", "0"}) {
+    label->SetCaption(QString::fromLatin1(caption));
+    EXPECT_EQ(label->Width(), metrics.horizontalAdvance(QString::fromLatin1(caption))) << caption;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Label, DigitCaption,
+                         ::testing::Values(WindowFace{"Arial Unicode MS", 29, false},
+                                           WindowFace{"Arial Unicode MS", 24, false},
+                                           WindowFace{"Times New Roman", 32, false},
+                                           WindowFace{"Times New Roman", 56, true},
+                                           WindowFace{"Times New Roman", 64, false},
+                                           WindowFace{"Arial", 19, false},
+                                           WindowFace{"MS Sans Serif", 11, false}));
 
 TEST_F(LabelTest, TurningAutoSizeOnTakesTheCaptionsSize) {
   label_->SetAutoSize(false);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -140,5 +144,77 @@ TEST_F(ShapeTest, AtRatioTwoTheOutlineIsTwoSharpDevicePixels) {
       InkColumns(frame, {kBox.left() * 2, kBox.top() * 2, kBox.width() * 2, 1}, IsPen);
   EXPECT_NEAR(first, kBox.left() * 2 + 20 - 1, 3);
 }
+
+// A repaint of part of the window must leave exactly the pixels a whole
+// paint gives, however the part meets the shape's edges and corners.
+class RepaintForm : public TForm {
+ public:
+  using TForm::PaintContent;
+};
+
+int CountDifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+  return count;
+}
+
+struct PartCase {
+  const char* name;
+  QRect box;
+  TShapeType shape;
+  bool solid;
+  QRect part;  // in form coordinates
+};
+
+void PrintTo(const PartCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialRepaint : public ::testing::TestWithParam<std::tuple<PartCase, qreal>> {};
+
+TEST_P(PartialRepaint, GivesThePixelsOfAWholePaint) {
+  const auto& [c, ratio] = GetParam();
+  RepaintForm form;
+  form.SetClientSize(460, 140);
+  form.SetColor(QColor(kBackground));
+  auto* shape = new TShape(&form);
+  shape->SetBounds(c.box.x(), c.box.y(), c.box.width(), c.box.height());
+  shape->SetShape(c.shape);
+  shape->Brush().SetColor(kFill);
+  shape->Brush().SetStyle(c.solid ? bsSolid : bsClear);
+  shape->Pen().SetColor(kPen);
+  const QImage whole = form.Render(ratio);
+
+  QImage repainted = whole.copy();
+  repainted.setDevicePixelRatio(ratio);
+  {
+    QPainter p(&repainted);
+    p.fillRect(c.part, Qt::magenta);
+    form.PaintContent(p, QRegion(c.part));
+  }
+  EXPECT_EQ(CountDifferentPixels(repainted, whole), 0) << c.name << " at ratio " << ratio;
+}
+
+// The stopwatch's panel and one of its digits, whose box reaches over the
+// panel's top and bottom edges, and parts in each place that matters.
+const QRect kPanel{20, 40, 330, 65};
+const PartCase kParts[] = {
+    {"digit over the panel", kPanel, stRoundRect, true, {146, 38, 32, 73}},
+    {"digit over a clear panel", kPanel, stRoundRect, false, {146, 38, 32, 73}},
+    {"inside only", kPanel, stRoundRect, true, {100, 60, 40, 20}},
+    {"across the left edge", kPanel, stRoundRect, true, {10, 60, 30, 20}},
+    {"across the right edge", kPanel, stRoundRect, true, {340, 60, 30, 20}},
+    {"on a corner", kPanel, stRoundRect, true, {15, 35, 20, 20}},
+    {"beside a corner's arc", kPanel, stRoundRect, true, {24, 38, 6, 30}},
+    {"across the whole width", kPanel, stRoundRect, true, {0, 50, 460, 10}},
+    {"one pixel of the top edge", kPanel, stRoundRect, true, {200, 40, 1, 1}},
+    {"rectangle across its bottom edge", kPanel, stRectangle, true, {200, 100, 20, 20}},
+    {"rectangle on its corner", kPanel, stRectangle, false, {345, 100, 10, 10}},
+    {"circle", {380, 20, 60, 60}, stCircle, true, {400, 15, 10, 20}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shape, PartialRepaint,
+                         ::testing::Combine(::testing::ValuesIn(kParts),
+                                            ::testing::Values(1.0, 1.5, 2.0, 3.0)));
 
 }  // namespace
