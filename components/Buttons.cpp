@@ -59,17 +59,6 @@ void TSpeedButton::SetPointerInside(bool inside) {
   Invalidate();
 }
 
-const QPalette& TSpeedButton::FacePalette() const {
-  const QPalette& form = Form()->palette();
-  if (form.cacheKey() != formPaletteKey_ ||
-      facePalette_.color(QPalette::ButtonText) != font_.Color()) {
-    facePalette_ = form;
-    facePalette_.setColor(QPalette::ButtonText, font_.Color());
-    formPaletteKey_ = form.cacheKey();
-  }
-  return facePalette_;
-}
-
 void TSpeedButton::Paint(QPainter& p) {
   QWidget* form = Form();
   QStyle* style = form->style();
@@ -87,7 +76,7 @@ void TSpeedButton::Paint(QPainter& p) {
   option.features = QStyleOptionButton::None;
   option.text = caption_;
   option.fontMetrics = QFontMetrics(font);
-  option.palette = FacePalette();
+  option.palette = Form()->ButtonPalette(font_.Color());
 
   p.setFont(font);
   style->drawControl(QStyle::CE_PushButton, &option, &p, form);

@@ -36,15 +36,9 @@ class TSpeedButton : public TControl {
 
  private:
   void SetPointerInside(bool inside);
-  // The form's palette with the caption's colour. The style caches faces
-  // under the palette's key, so the palette is made again only when either
-  // changes: a new one per paint would add a face to the cache per paint.
-  const QPalette& FacePalette() const;
 
   QString caption_;
   TFont font_;
   bool mouseInControl_ = false;
   bool pointerInside_ = false;
-  mutable QPalette facePalette_;
-  mutable qint64 formPaletteKey_ = 0;
 };

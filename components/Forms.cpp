@@ -208,6 +208,21 @@ void TForm::paintEvent(QPaintEvent* event) {
   PaintContent(p, event->region());
 }
 
+QPalette TForm::ButtonPalette(const QColor& text) const {
+  const QPalette& form = palette();
+  if (form.cacheKey() != buttonPalettesKey_) {
+    buttonPalettes_.clear();
+    buttonPalettesKey_ = form.cacheKey();
+  }
+  const QRgb rgba = text.rgba();
+  for (const auto& [colour, made] : buttonPalettes_)
+    if (colour == rgba) return made;
+  QPalette made = form;
+  made.setColor(QPalette::ButtonText, text);
+  buttonPalettes_.emplace_back(rgba, made);
+  return made;
+}
+
 void TForm::AddControl(TControl* control) { controls_.push_back(control); }
 
 void TForm::RemoveControl(TControl* control) {

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class AccessibleLayout;
@@ -78,6 +79,12 @@ class TForm : public QWidget, public TComponent {
 
   void setVisible(bool visible) override;
 
+  // The form's palette with the given text colour, one for each colour.
+  // The style caches a button's face under its palette's key, so buttons
+  // that look alike share one face this way, drawn once, and no paint makes
+  // a palette of its own (which would add a face to that cache per paint).
+  QPalette ButtonPalette(const QColor& text) const;
+
  protected:
   // Fills the region with the form's colour and paints every visible
   // control that overlaps it, in creation order.
@@ -121,6 +128,9 @@ class TForm : public QWidget, public TComponent {
   bool formVisible_ = false;
   bool created_ = false;
   bool destroying_ = false;
+  // ButtonPalette's, made from the form's palette with this key.
+  mutable std::vector<std::pair<QRgb, QPalette>> buttonPalettes_;
+  mutable qint64 buttonPalettesKey_ = 0;
 };
 
 // Who the program is to the desktop. The library knows no program of its

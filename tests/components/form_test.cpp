@@ -195,6 +195,28 @@ TEST(SpeedButton, ClickRunsOnClick) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The style keeps one drawn face per palette key: buttons whose captions
+// share a colour share a palette, and a palette of the form's own follows
+// every change of the form's.
+TEST(SpeedButton, FacePalettesAreSharedAndFollowTheForm) {
+  TForm form;
+  const QColor black = clWindowText, red{200, 0, 0};
+  const QPalette first = form.ButtonPalette(black);
+  EXPECT_EQ(form.ButtonPalette(black).cacheKey(), first.cacheKey());
+  EXPECT_EQ(first.color(QPalette::ButtonText), black);
+  const QPalette other = form.ButtonPalette(red);
+  EXPECT_NE(other.cacheKey(), first.cacheKey());
+  EXPECT_EQ(other.color(QPalette::ButtonText), red);
+  EXPECT_EQ(form.ButtonPalette(black).cacheKey(), first.cacheKey());
+
+  QPalette changed = form.palette();
+  changed.setColor(QPalette::Button, QColor(10, 20, 30));
+  form.setPalette(changed);
+  const QPalette after = form.ButtonPalette(black);
+  EXPECT_EQ(after.color(QPalette::Button), QColor(10, 20, 30));
+  EXPECT_EQ(after.color(QPalette::ButtonText), black);
+}
+
 class CanvasTest : public ::testing::Test {
  protected:
   CanvasTest() : form_(200, 150, QColor(kFormColour)) {}
