@@ -60,7 +60,7 @@ void TSpeedButton::SetPointerInside(bool inside) {
 }
 
 void TSpeedButton::Paint(QPainter& p) {
-  QWidget* form = Form();
+  TForm* form = Form();
   QStyle* style = form->style();
   const QFont font = font_.ToQFont();
 
@@ -76,7 +76,7 @@ void TSpeedButton::Paint(QPainter& p) {
   option.features = QStyleOptionButton::None;
   option.text = caption_;
   option.fontMetrics = QFontMetrics(font);
-  option.palette = Form()->ButtonPalette(font_.Color());
+  option.palette = form->ButtonPalette(font_.Color());
 
   p.setFont(font);
   style->drawControl(QStyle::CE_PushButton, &option, &p, form);

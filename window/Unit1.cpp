@@ -56,10 +56,6 @@ class TForm1::FormBoard final : public drill::Board {
   void SetTimerEnabled(bool enabled) override { form_.Timer1->SetEnabled(enabled); }
 
  private:
-  static QString FromUtf8(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-  }
-
   // In the order of drill::Field.
   static constexpr TLabel* TForm1::*kLabels[] = {
       &TForm1::L_tema, &TForm1::L_pr1, &TForm1::L_znak,  &TForm1::L_pr2,   &TForm1::L_ravno,
