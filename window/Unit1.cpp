@@ -365,7 +365,7 @@ void TForm1::Image17Click(TObject*) { stopwatch_->StartStop(); }
 // The page opens in the user's browser through the desktop's URL handler;
 // whether one is there or not, the drill goes on as it was, and nothing is
 // said.
-void TForm1::Image18Click(TObject*) { OpenUrlQuietly(HomePage()); }
+void TForm1::Image18Click(TObject*) { desktop::OpenUrl(HomePage()); }
 
 void TForm1::Timer1Timer(TObject*) { stopwatch_->Tick(); }
 
