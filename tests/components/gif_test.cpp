@@ -313,12 +313,35 @@ TEST(GifImage, WithoutADoubleSizePictureRatioTwoDoublesThePixels) {
   EXPECT_EQ(twice.pixel(2, 2), qRgb(255, 0, 0));
 }
 
-TEST(GifImage, DoubleSizePictureOfTheWrongSizeIsRefused) {
-  TGIFImage picture;
-  EXPECT_THROW(picture.LoadFromData(WriteGif(Solid(4, 3, qRgb(255, 0, 0))),
-                                    WriteGif(Solid(8, 5, qRgb(0, 0, 255)))),
-               EInvalidGraphic);
-  EXPECT_TRUE(picture.Empty());
+// The double-size picture must be the picture at twice the size, see-through
+// where it is; the message says in plain words how it differs.
+TEST(GifImage, DoubleSizePictureThatDoesNotFitIsRefused) {
+  GifRecipe opaque = Solid(8, 6, qRgb(0, 0, 255));
+  opaque.transparentIndex = -1;
+  GifRecipe opaqueSingle = Solid(4, 3, qRgb(255, 0, 0));
+  opaqueSingle.transparentIndex = -1;
+  const struct {
+    const char* name;
+    GifRecipe single, twice;
+    const char* message;
+  } cases[] = {
+      {"WrongSize", Solid(4, 3, qRgb(255, 0, 0)), Solid(8, 5, qRgb(0, 0, 255)),
+       "the double-size picture is 8 x 5, not 8 x 6"},
+      {"NoTransparentColour", Solid(4, 3, qRgb(255, 0, 0)), opaque,
+       "the double-size picture has no transparent colour but the picture has one"},
+      {"TransparentColourOfItsOwn", opaqueSingle, Solid(8, 6, qRgb(0, 0, 255)),
+       "the double-size picture has a transparent colour but the picture has none"},
+  };
+  for (const auto& c : cases) {
+    TGIFImage picture;
+    try {
+      picture.LoadFromData(WriteGif(c.single), WriteGif(c.twice));
+      ADD_FAILURE() << c.name << " accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(picture.Empty()) << c.name;
+  }
 }
 
 TEST(GifImage, LoadsAFileWithItsDoubleSizeSibling) {
