@@ -75,10 +75,10 @@ struct Object {
 
 void ArrangeForScreenReaders(TForm1& f) {
   std::vector<Object> objects = {
-      {{f.L_tema}},
+      {{f.L_tema}, {}},
       {{f.L_pr1, f.L_znak, f.L_pr2, f.L_ravno}, [&f] { return ExampleText(f); }},
       {{f.L_otv}, [&f] { return AnswerText(f); }},
-      {{f.L_ver}},
+      {{f.L_ver}, {}},
       // The clock changes every second; it says so only to a reader that
       // has looked at it since the last time.
       {{f.Ldm, f.Lm, f.Label2, f.Lds, f.Ls},
@@ -92,7 +92,7 @@ void ArrangeForScreenReaders(TForm1& f) {
   // decoration, and the words "ответ", "секундомер" and "интернет", which
   // the answer and the two keys already say.
   for (TControl* control : f.Controls())
-    if (control->OnClick) objects.push_back({{control}});
+    if (control->OnClick) objects.push_back({{control}, {}});
 
   // As a sighted pupil reads: the device first, then the column on its
   // right; each top to bottom, and a row from left to right. The places are

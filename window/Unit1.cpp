@@ -17,6 +17,8 @@ namespace {
 
 const QColor kWindowGreen{kramelit::layout::kForm.green[0], kramelit::layout::kForm.green[1],
                           kramelit::layout::kForm.green[2]};
+// The key that closes the window.
+constexpr char16_t kEscape = u'\x1b';
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -90,7 +92,6 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   Font().SetColor(clWindowText);
   SetFormVisible(true);
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
-  // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
   ArrangeForScreenReaders(*this);
@@ -253,12 +254,11 @@ void TForm1::FormCreate(TObject*) {
   stopwatch_->Startup();
   SetTop(10);
   SetLeft(120);
-  // Double buffering needs no call: Qt paints every window through a back buffer.
   SB1->Click();
 }
 
 void TForm1::FormKeyPress(TObject*, char16_t& Key) {
-  if (Key == 27) Close();
+  if (Key == kEscape) Close();
 }
 
 void TForm1::SB1Click(TObject*) { drill_->SelectAddition(); }
