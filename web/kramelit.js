@@ -149,7 +149,8 @@
     if (matchMedia('(display-mode: standalone)').matches) window.close();
     if (!bye.open) bye.showModal();
   }
-  bye.addEventListener('close', () => { drill._kramelit_start(); Read(); });
+  // Starting again is starting the program again: a fresh drill.
+  bye.addEventListener('close', () => location.reload());
   byId('bye-again').addEventListener('click', () => bye.close());
 
   function OpenHomePage() {
