@@ -238,6 +238,12 @@
     requestAnimationFrame(() => performance.mark('kramelit-frame'));
   });
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+  // Offline after the first visit. Each visit asks the server whether the
+  // folder has a new version (one small request, none while offline); a
+  // new one takes over at once and shows from the next visit on.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js')
+        .then((registration) => registration.update())
+        .catch(() => {});
+  }
 })();
