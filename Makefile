@@ -71,8 +71,9 @@ $(WEB_NODE)/node_modules/.package-lock.json: tests/web/package.json tests/web/pa
 	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
 	@npm ci --prefix $(WEB_NODE) --no-audit --no-fund --loglevel=error
 
-test-web: web $(WEB_NODE)/node_modules/.package-lock.json
-	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules tests/web/run $(WEB)
+# The desktop build draws the window that the page is compared with.
+test-web: build web $(WEB_NODE)/node_modules/.package-lock.json
+	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules tests/web/run $(WEB) $(BUILD)
 
 bench-web: web $(WEB_NODE)/node_modules/.package-lock.json
 	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules node bench/web.js $(WEB)
