@@ -20,7 +20,8 @@ void Send(QAccessibleInterface* iface, QAccessible::Event type) {
 }
 
 QRect OnScreen(const TForm& form, const QRect& box) {
-  return QRect(form.mapToGlobal(box.topLeft()), box.size());
+  const QRect shown = form.LayoutToWidget(box);
+  return QRect(form.mapToGlobal(shown.topLeft()), shown.size());
 }
 
 }  // namespace
@@ -241,7 +242,7 @@ int FormAccessible::indexOfChild(const QAccessibleInterface* child) const {
 QAccessibleInterface* FormAccessible::childAt(int x, int y) const {
   // The topmost control under the point that is read, alone or in a group:
   // a word left out of the reading order does not hide what lies under it.
-  const QPoint pos = form()->mapFromGlobal(QPoint(x, y));
+  const QPoint pos = form()->WidgetToLayout(form()->mapFromGlobal(QPointF(x, y)));
   const auto& controls = form()->Controls();
   for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
     if (!(*it)->Visible() || !(*it)->BoundsRect().contains(pos)) continue;
