@@ -7,10 +7,8 @@
 #include "components/Desktop.h"
 #include "components/ScreenFit.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -37,7 +35,7 @@ TForm::TForm()
   setFocusPolicy(Qt::StrongFocus);
   // Every colour of the window is the layout's; a dark desktop theme must
   // not reach the faces and bevels that the style draws.
-  setPalette(FixedPalette());
+  setPalette(desktop::FixedPalette());
 }
 
 TForm::~TForm() {
@@ -56,11 +54,10 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
                    Qt::WindowCloseButtonHint);
     fixedSize_ = size();
     wanted_ = pos();
-    LockSize(true);
+    desktop::FixWindowSize(this, ShownSize());
   } else {
     setWindowFlags(Qt::Window);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    desktop::FreeWindowSize(this);
   }
   // Changing the flags hides a shown window.
   if (wasVisible) show();
@@ -69,7 +66,7 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 void TForm::SetClientSize(int width, int height) {
   if (borderStyle_ == bsDialog) {
     fixedSize_ = QSize(width, height);
-    LockSize(true);
+    desktop::FixWindowSize(this, ShownSize());
     Refit(placed_ ? FitPlace::kKeepInside : FitPlace::kScaleOnly);
   } else {
     resize(width, height);
@@ -109,10 +106,14 @@ void TForm::Refit(FitPlace place) {
   QScreen* screen = this->screen();
   if (!screen) return;
   WatchScreen(screen);
+  QWindow* window = windowHandle();
+  if (window && window != watchedWindow_) {
+    watchedWindow_ = window;
+    connect(window, &QWindow::screenChanged, this, [this] { RefitSoon(FitPlace::kKeepInside); });
+  }
   // The window manager's frame is there once the window has been shown on
   // the screen; until then a usual one is assumed, and the fit is made
   // again when the real one is known.
-  QWindow* window = windowHandle();
   const bool framed = window && window->isExposed();
   if (framed && !frameKnown_) {
     frameKnown_ = true;
@@ -124,9 +125,7 @@ void TForm::Refit(FitPlace place) {
       FitOnScreen({fixedSize_, frame, available, wanted_, screen->devicePixelRatio()});
   if (fit.scale != fitScale_) {
     fitScale_ = fit.scale;
-    // A Wayland window held at the compositor's maximised size takes the
-    // new size once it is put back.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) LockSize(true);
+    desktop::FixWindowSize(this, ShownSize());
     update();
   }
   if (place == FitPlace::kScaleOnly) return;
@@ -161,26 +160,9 @@ QPoint TForm::WidgetToLayout(QPointF pos) const {
   return QPoint(int(std::floor(pos.x() / fitScale_)), int(std::floor(pos.y() / fitScale_)));
 }
 
-void TForm::LockSize(bool locked) {
-  if (locked) {
-    setFixedSize(ShownSize());
-  } else {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
-}
-
 bool TForm::event(QEvent* event) {
-  if (event->type() == QEvent::WinIdChange) WatchNativeWindow();
-  // The size is locked again once the window is back at it: on Wayland a
-  // size of our own before the compositor has let go of the maximised state
-  // would be the protocol error again.
-  if (event->type() == QEvent::Resize && borderStyle_ == bsDialog && size() == ShownSize() &&
-      maximumSize() != ShownSize() &&
-      !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-    LockSize(true);
   // Qt writes the title again whenever it maps the window.
-  if (event->type() == QEvent::Show) SetX11WindowName(this, windowTitle());
+  if (event->type() == QEvent::Show) desktop::SetNativeWindowTitle(this, windowTitle());
   // The frame arrives, or changes, with a move of the window.
   if (event->type() == QEvent::Move && borderStyle_ == bsDialog) RefitSoon(FitPlace::kScaleOnly);
   return QWidget::event(event);
@@ -188,56 +170,8 @@ bool TForm::event(QEvent* event) {
 
 void TForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowTitleChange) SetX11WindowName(this, windowTitle());
-  if (event->type() != QEvent::WindowStateChange || borderStyle_ != bsDialog) return;
-  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-    QTimer::singleShot(0, this, [this] { RefuseWindowState(); });
-}
-
-void TForm::WatchNativeWindow() {
-  QWindow* window = windowHandle();
-  if (!window || window == watchedWindow_) return;
-  watchedWindow_ = window;
-  // The native window tells of a state before the widget hears of it: on
-  // Wayland, Qt's own title bar asks the compositor directly.
-  connect(window, &QWindow::windowStateChanged, this,
-          [this](Qt::WindowState state) { NativeStateChanged(state); });
-  connect(window, &QWindow::screenChanged, this, [this] { RefitSoon(FitPlace::kKeepInside); });
-}
-
-void TForm::NativeStateChanged(Qt::WindowState state) {
-  if (borderStyle_ != bsDialog) return;
-  if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-    // A Wayland surface must take the size that the compositor gives a
-    // maximised window or be cut off with a protocol error; it takes it for
-    // the moment and asks to be put back (RefuseWindowState).
-    LockSize(false);
-  } else if (state == Qt::WindowMinimized) {
-    QTimer::singleShot(0, this, [this] { ComeBack(); });
-  }
-}
-
-void TForm::RefuseWindowState() {
-  const Qt::WindowStates states = windowState();
-  if (states & Qt::WindowMinimized) {
-    ComeBack();
-  } else if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    setWindowState(states & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-  }
-}
-
-void TForm::ComeBack() {
-  if (!isVisible() && !isMinimized()) return;
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    // Wayland has no way back from minimised but a new surface; the
-    // compositor shows it again.
-    hide();
-    show();
-  } else {
-    showNormal();
-  }
-  raise();
-  activateWindow();
+  if (event->type() == QEvent::WindowTitleChange)
+    desktop::SetNativeWindowTitle(this, windowTitle());
 }
 
 void TForm::SetColor(const QColor& color) {
@@ -376,7 +310,7 @@ void TForm::SetHot(TControl* control) {
 }
 
 void TForm::TrackMouse(QPoint pos) {
-  const QRect client(QPoint(0, 0), borderStyle_ == bsDialog ? fixedSize_ : size());
+  const QRect client(QPoint(0, 0), QSize(ClientWidth(), ClientHeight()));
   SetHot(client.contains(pos) ? ControlAt(pos) : nullptr);
 }
 
@@ -443,26 +377,17 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 TApplication::TApplication(int& argc, char** argv) {
-  if (argc > 0 && argv && argv[0]) programName_ = argv[0];
-  qtArgv_[0] = programName_.data();
+  qtArguments_.emplace_back(argc > 0 && argv && argv[0] ? argv[0] : "");
   if (!QApplication::instance()) {
-    platform_ = PreferredPlatform().toLocal8Bit();
-    if (!platform_.isEmpty()) {
-      qtArgv_[qtArgc_++] = platformOption_.data();
-      qtArgv_[qtArgc_++] = platform_.data();
-    }
-    const NoSessionBusGuard noBus;
-    std::jthread fonts = ReadFontConfigurationAside();
-    ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
-    fonts.join();
-    // Qt lists every installed face the first time a font is looked up;
-    // done here, that overlaps the start of building the window, which looks
-    // up its first font only after its pictures and the icon are under way.
-    // The database is shared between threads and locks itself.
-    fontDatabase_ = std::jthread([] { (void)QFontDatabase::families(); });
-    // The accessibility bridge looks for its bus when it is first asked
-    // for; it is asked now, while the guard holds.
-    if (noBus.Active()) (void)QAccessible::isActive();
+    desktop_ = std::make_unique<desktop::StartUp>();
+    for (const QByteArray& argument : desktop_->QtArguments()) qtArguments_.push_back(argument);
+  }
+  for (QByteArray& argument : qtArguments_) qtArgv_.push_back(argument.data());
+  qtArgc_ = int(qtArgv_.size());
+  qtArgv_.push_back(nullptr);
+  if (desktop_) {
+    ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
+    desktop_->ApplicationMade();
   }
   // Only the main form ends the program, as it always has.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +22,9 @@ class AccessibleLayout;
 class QApplication;
 class QScreen;
 class QWindow;
+namespace desktop {
+class StartUp;
+}
 
 enum TFormBorderStyle { bsSizeable, bsDialog };
 
@@ -123,9 +125,6 @@ class TForm : public QWidget, public TComponent {
   void TrackMouse(QPoint pos);
   void SetHot(TControl* control);
   void FireCreate();
-  void WatchNativeWindow();
-  void NativeStateChanged(Qt::WindowState state);
-  void LockSize(bool locked);
   // The size the window shows at: the layout's times FitScale.
   QSize ShownSize() const;
   enum class FitPlace { kScaleOnly, kKeepInside, kPlace };
@@ -135,18 +134,17 @@ class TForm : public QWidget, public TComponent {
   void Refit(FitPlace place);
   void RefitSoon(FitPlace place);
   void WatchScreen(QScreen* screen);
-  void RefuseWindowState();
-  void ComeBack();
 
   std::vector<TControl*> controls_;
   std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  // A fixed window's layout size, the place asked for, and the fit.
   QSize fixedSize_;
-  QPointer<QWindow> watchedWindow_;
-  QPointer<QScreen> watchedScreen_;
   QPoint wanted_;
+  QPointer<QScreen> watchedScreen_;
+  QPointer<QWindow> watchedWindow_;
   bool placed_ = false;
   bool refitPending_ = false;
   FitPlace refitPlace_ = FitPlace::kScaleOnly;
@@ -202,15 +200,15 @@ class TApplication {
   void AddForm(TForm* form);
   void FormClosed(TForm* form);
 
-  int qtArgc_ = 1;
-  char* qtArgv_[4] = {nullptr, nullptr, nullptr, nullptr};
-  QByteArray programName_;
-  QByteArray platformOption_{"-platform"};
-  QByteArray platform_;
+  // Qt's command line: the program's name and what the desktop adds. Qt
+  // keeps the count and the array for as long as it runs.
+  std::vector<QByteArray> qtArguments_;
+  std::vector<char*> qtArgv_;
+  int qtArgc_ = 0;
   std::unique_ptr<QApplication> ownApp_;
-  // Fills Qt's font database while the first form is put together; it goes
-  // before the application does.
-  std::jthread fontDatabase_;
+  // What the desktop keeps up while the application lives; it goes before
+  // the application does.
+  std::unique_ptr<desktop::StartUp> desktop_;
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;
   bool mainFormClosed_ = false;
