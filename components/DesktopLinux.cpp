@@ -306,16 +306,15 @@ class FixedSizeKeeper : public QObject {
       if (Wayland()) LockSize(false);
     } else if (state == Qt::WindowMinimized) {
       QTimer::singleShot(0, this, [this] { ComeBack(); });
-    } else if (window_->maximumSize() != size_) {
-      // Back in the normal state the size is the window's own to choose
-      // again; locked at once, no drag at the compositor's size can follow.
-      LockSize(true);
     }
     if (window_->size() != size_) PutBackSoon();
   }
 
   void PutBackSoon() {
-    if (putBackPending_) return;
+    // On Wayland the state we refused ends only when the compositor says
+    // so, and a size of our own before then is a protocol error; the size
+    // comes back with that (the lock again once it is there).
+    if (putBackPending_ || Wayland()) return;
     putBackPending_ = true;
     // A moment's grace lets the state that came with the size arrive first;
     // a window manager that resizes again and again is answered at most
@@ -337,7 +336,7 @@ class FixedSizeKeeper : public QObject {
       // The state goes first; its end brings the size (or another resize,
       // put back in turn).
       RefuseWindowState();
-      if (!Wayland()) PutBackSoon();
+      PutBackSoon();
       return;
     }
     // Qt sends hints and a size only where they differ from what it holds;
@@ -417,8 +416,11 @@ void SetNativeWindowTitle(QWidget* window, const QString& title) {
   const xcb_atom_t utf8String = reply->atom;
   std::free(reply);
   const QByteArray bytes = title.toUtf8();
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
-                      XCB_ATOM_WM_NAME, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
+  // WM_ICON_NAME, which Qt leaves unset, is what task bars and pagers that
+  // predate _NET_WM_ICON_NAME show for the window: the title too.
+  for (const xcb_atom_t property : {XCB_ATOM_WM_NAME, XCB_ATOM_WM_ICON_NAME})
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+                        property, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
   xcb_flush(connection);
 }
 
