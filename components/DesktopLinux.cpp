@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMessageLogContext>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -23,10 +24,16 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,12 +134,157 @@ bool Answers(const std::string& platform, std::string* why) {
 
 // ---- Start-up
 
-// The platform Qt should start on, as a "-platform" value, or empty for
-// Qt's own choice; the user's QT_QPA_PLATFORM always wins.
-QByteArray PreferredPlatform() {
-  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return {};
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) return {};
-  return kDefaultPlatforms;
+// The platform Qt comes up on when none of those it was given connects: it
+// needs no display, so the QApplication is made anyway, and the start can
+// see that the connection was refused and try again instead of Qt
+// aborting.
+constexpr char kNoDisplayPlatform[] = "minimal";
+
+// "xcb" of "xcb:option=value".
+std::string PlatformName(const QByteArray& entry) {
+  const qsizetype colon = entry.indexOf(':');
+  return (colon < 0 ? entry : entry.left(colon)).toStdString();
+}
+
+bool NeedsDisplay(const std::string& platform) {
+  return platform == "xcb" || platform.rfind("wayland", 0) == 0;
+}
+
+// The list without the Wayland compositors that do not answer: when Qt
+// comes to one, libwayland says so on stderr in a line of its own. An X
+// server is not asked here: that would be one more connection for a busy
+// server to refuse.
+QByteArray WithoutSilentCompositors(const QByteArray& platforms) {
+  QByteArray kept;
+  for (const QByteArray& entry : platforms.split(';')) {
+    const std::string name = PlatformName(entry);
+    if (name.rfind("wayland", 0) == 0) {
+      const std::string socket = Env("WAYLAND_DISPLAY");
+      if (!WaylandAnswers(socket.empty() ? "wayland-0" : socket)) continue;
+    }
+    if (!entry.isEmpty()) kept += (kept.isEmpty() ? "" : ";") + entry;
+  }
+  return kept;
+}
+
+// The platforms Qt should try, as a "-platform" value, or empty for Qt's
+// own choice. The user's QT_QPA_PLATFORM always wins; where every platform
+// in it (or in the default list) needs a display, kNoDisplayPlatform goes
+// last, so that a refused connection can be tried again.
+QByteArray PreferredPlatforms() {
+  // An empty QT_QPA_PLATFORM is no choice, to Qt as here.
+  const bool userChose = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  QByteArray platforms;
+  if (userChose)
+    platforms = qgetenv("QT_QPA_PLATFORM");
+  else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    platforms = kDefaultPlatforms;
+  const std::vector<std::string> names = Platforms();
+  if (platforms.isEmpty() || !std::all_of(names.begin(), names.end(), NeedsDisplay))
+    return userChose ? QByteArray() : platforms;
+  const QByteArray answering = WithoutSilentCompositors(platforms);
+  return (answering.isEmpty() ? platforms : answering) + ';' + kNoDisplayPlatform;
+}
+
+// What Qt was asked to connect to, for the line that says it was refused.
+std::string Displays(const QByteArray& platforms) {
+  std::string said;
+  for (const QByteArray& entry : platforms.split(';')) {
+    const std::string platform = PlatformName(entry);
+    std::string display;
+    if (platform == "xcb")
+      display = "the X server at DISPLAY " + Quoted(Env("DISPLAY"));
+    else if (NeedsDisplay(platform))
+      display = "the Wayland compositor at WAYLAND_DISPLAY " + Quoted(Env("WAYLAND_DISPLAY"));
+    if (!display.empty() && said.find(display) == std::string::npos)
+      said += (said.empty() ? "" : " and ") + display;
+  }
+  return said.empty() ? "the display" : said;
+}
+
+// While Qt starts, what it says is held back: a platform that does not
+// connect complains in several lines, which are dropped when the start
+// tries again or ends in one line of its own. Once Qt is up, what was held
+// is said after all. A fatal message (Qt found no platform at all) ends the
+// program here with one line and status 1, where Qt would abort.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+
+struct MessageHold {
+  std::mutex mutex;
+  bool holding = false;
+  QtMessageHandler previous = nullptr;
+  std::vector<HeldMessage> held;
+};
+
+MessageHold& Hold() {
+  static MessageHold hold;
+  return hold;
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  MessageHold& hold = Hold();
+  std::unique_lock lock(hold.mutex);
+  if (type == QtFatalMsg) {
+    // The last complaint of a platform says why; Qt's own page would
+    // advise reinstalling.
+    QString why = QStringLiteral("no platform of the toolkit could start");
+    for (auto it = hold.held.rbegin(); it != hold.held.rend(); ++it)
+      if (it->type == QtWarningMsg || it->type == QtCriticalMsg) {
+        why = it->text.simplified();
+        break;
+      }
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", program_invocation_short_name,
+                 why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    _exit(1);
+  }
+  if (!hold.holding) {
+    lock.unlock();
+    if (hold.previous) hold.previous(type, context, text);
+    return;
+  }
+  hold.held.push_back({type, context.category ? context.category : "", text});
+}
+
+void StartHolding() {
+  MessageHold& hold = Hold();
+  std::lock_guard lock(hold.mutex);
+  if (hold.holding) return;
+  hold.holding = true;
+  hold.previous = qInstallMessageHandler(HoldMessage);
+}
+
+void DropHeld() {
+  MessageHold& hold = Hold();
+  std::lock_guard lock(hold.mutex);
+  hold.held.clear();
+}
+
+// Puts the handler back and, when `say`, says what was held through it.
+void StopHolding(bool say) {
+  MessageHold& hold = Hold();
+  std::vector<HeldMessage> held;
+  {
+    std::lock_guard lock(hold.mutex);
+    if (!hold.holding) return;
+    hold.holding = false;
+    qInstallMessageHandler(hold.previous);
+    held.swap(hold.held);
+  }
+  if (!say) return;
+  for (const HeldMessage& m : held) {
+    const QMessageLogger logger(nullptr, 0, nullptr, m.category.constData());
+    switch (m.type) {
+      case QtDebugMsg: logger.debug("%s", qUtf8Printable(m.text)); break;
+      case QtInfoMsg: logger.info("%s", qUtf8Printable(m.text)); break;
+      case QtWarningMsg: logger.warning("%s", qUtf8Printable(m.text)); break;
+      default: logger.critical("%s", qUtf8Printable(m.text)); break;
+    }
+  }
 }
 
 // True when a session bus can be reached without starting one: an address in
@@ -188,6 +340,10 @@ bool CheckDisplay() {
 
 struct StartUp::State {
   std::vector<QByteArray> qtArguments;
+  // Qt may come up on kNoDisplayPlatform: its connection was refused.
+  bool mayComeUpWithoutDisplay = false;
+  int refusals = 0;
+  std::chrono::steady_clock::time_point firstRefusal;
   std::optional<NoSessionBusGuard> noBus;
   // Fontconfig reads its configuration, dozens of XML files, the first time
   // anything asks it for a font, which in Qt is the first text measured,
@@ -205,23 +361,48 @@ struct StartUp::State {
 };
 
 StartUp::StartUp() : state_(std::make_unique<State>()) {
-  const QByteArray platform = PreferredPlatform();
-  if (!platform.isEmpty()) state_->qtArguments = {QByteArrayLiteral("-platform"), platform};
+  const QByteArray platforms = PreferredPlatforms();
+  if (!platforms.isEmpty()) state_->qtArguments = {QByteArrayLiteral("-platform"), platforms};
+  state_->mayComeUpWithoutDisplay = platforms.endsWith(QByteArray(";") + kNoDisplayPlatform);
+  StartHolding();
   state_->noBus.emplace();
   state_->fontConfiguration = std::jthread([] { (void)FcInit(); });
 }
 
-StartUp::~StartUp() = default;
+StartUp::~StartUp() { StopHolding(false); }
 
 const std::vector<QByteArray>& StartUp::QtArguments() const { return state_->qtArguments; }
 
-void StartUp::ApplicationMade() {
+bool StartUp::ApplicationMade() {
+  if (state_->mayComeUpWithoutDisplay &&
+      QGuiApplication::platformName() == QLatin1String(kNoDisplayPlatform)) {
+    // Tried again a few times within about a second, each a little later.
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    if (state_->refusals++ == 0) state_->firstRefusal = now;
+    DropHeld();
+    const auto waited = now - state_->firstRefusal;
+    const QByteArray platforms = state_->qtArguments.back();
+    if (waited < seconds(1)) {
+      if (const QByteArray answering = WithoutSilentCompositors(platforms); !answering.isEmpty())
+        state_->qtArguments.back() = answering;
+      std::this_thread::sleep_for(milliseconds(50) * state_->refusals);
+      return false;
+    }
+    StopHolding(false);
+    throw std::runtime_error("cannot open the window: " + Displays(platforms) +
+                             " refused the connection " +
+                             std::to_string(state_->refusals) + " times in " +
+                             std::to_string(duration_cast<milliseconds>(waited).count()) + " ms");
+  }
+  StopHolding(true);
   if (state_->fontConfiguration.joinable()) state_->fontConfiguration.join();
   state_->fontDatabase = std::jthread([] { (void)QFontDatabase::families(); });
   // The accessibility bridge looks for its bus when it is first asked for;
   // it is asked now, while the guard holds.
   if (state_->noBus && state_->noBus->Active()) (void)QAccessible::isActive();
   state_->noBus.reset();
+  return true;
 }
 
 // ---- The fixed window against the window manager and the compositor
