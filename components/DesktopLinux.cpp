@@ -10,8 +10,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QMessageLogContext>
 #include <QGuiApplication>
+#include <QMessageLogContext>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -23,18 +23,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -78,13 +80,72 @@ std::vector<std::string> Platforms() {
   return names;
 }
 
+// A server that turns a client away closes the connection, and the
+// client's next write to it raises SIGPIPE, which would end the program
+// before it could try again or say what happened. Ignored while the
+// display is looked for and Qt connects; put back as it was afterwards.
+class BrokenPipesIgnored {
+ public:
+  BrokenPipesIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ignored_ = sigaction(SIGPIPE, &ignore, &previous_) == 0;
+  }
+  ~BrokenPipesIgnored() {
+    if (ignored_) sigaction(SIGPIPE, &previous_, nullptr);
+  }
+  BrokenPipesIgnored(const BrokenPipesIgnored&) = delete;
+  BrokenPipesIgnored& operator=(const BrokenPipesIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+  bool ignored_ = false;
+};
+
+bool ConnectsTo(const sockaddr_un& address, socklen_t length) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool connects = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  close(fd);
+  return connects;
+}
+
+// Whether a local X server listens at ":N" (its abstract socket or its
+// file), though it may have turned a client away.
+bool XServerListens(const std::string& display) {
+  std::string number = display;
+  if (number.rfind("unix:", 0) == 0) number = number.substr(4);
+  if (number.empty() || number[0] != ':') return false;  // a remote display: not looked for
+  number = number.substr(
+      1, number.find('.') == std::string::npos ? std::string::npos : number.find('.') - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // The abstract name is the path after a zero byte, counted by length.
+  std::memcpy(address.sun_path + 1, path.c_str(), path.size());
+  if (ConnectsTo(address, socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())))
+    return true;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return ConnectsTo(address, socklen_t(sizeof address));
+}
+
 // Connecting is what Qt's xcb platform does first; a server that is gone, or
-// that turns this client away, fails here the same way.
+// that turns this client away, fails here the same way. A busy server may
+// turn a client away right after it took another, so a server that listens
+// is asked again for about a second.
 bool XAnswers(const std::string& display) {
-  xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (int tries = 1;; ++tries) {
+    xcb_connection_t* connection =
+        xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (answers) return true;
+    if (std::chrono::steady_clock::now() >= deadline || !XServerListens(display)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50) * tries);
+  }
 }
 
 // Where libwayland-client would connect: WAYLAND_SOCKET, an inherited
@@ -329,6 +390,7 @@ class NoSessionBusGuard {
 }  // namespace
 
 bool CheckDisplay() {
+  const BrokenPipesIgnored brokenPipesIgnored;
   const std::vector<std::string> platforms = Platforms();
   if (platforms.empty()) return true;  // nothing to go by: Qt decides
   std::string why;
@@ -339,6 +401,7 @@ bool CheckDisplay() {
 }
 
 struct StartUp::State {
+  std::optional<BrokenPipesIgnored> brokenPipesIgnored{std::in_place};
   std::vector<QByteArray> qtArguments;
   // Qt may come up on kNoDisplayPlatform: its connection was refused.
   bool mayComeUpWithoutDisplay = false;
@@ -391,11 +454,12 @@ bool StartUp::ApplicationMade() {
     }
     StopHolding(false);
     throw std::runtime_error("cannot open the window: " + Displays(platforms) +
-                             " refused the connection " +
-                             std::to_string(state_->refusals) + " times in " +
+                             " refused the connection " + std::to_string(state_->refusals) +
+                             " times in " +
                              std::to_string(duration_cast<milliseconds>(waited).count()) + " ms");
   }
   StopHolding(true);
+  state_->brokenPipesIgnored.reset();
   if (state_->fontConfiguration.joinable()) state_->fontConfiguration.join();
   state_->fontDatabase = std::jthread([] { (void)QFontDatabase::families(); });
   // The accessibility bridge looks for its bus when it is first asked for;
