@@ -36,8 +36,9 @@ run: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target kramelit
 	@$(BUILD)/window/kramelit
 
+# KRAMELIT_JOBS: how many jobs a test that builds the program itself may use.
 test: build-test
-	@ctest --preset $(PRESET) --output-on-failure
+	@KRAMELIT_JOBS=$(JOBS) ctest --preset $(PRESET) --output-on-failure
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
