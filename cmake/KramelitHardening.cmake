@@ -24,3 +24,11 @@ function(kramelit_drop_comment target)
     COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()
+
+# Qt's resource compiler stamps every file it compiles in with the file's
+# modification time, which a fresh clone sets to the moment of cloning; it
+# takes the release's date, the changelog's, instead.
+include(KramelitPackageDates)
+kramelit_changelog_epoch(${PROJECT_SOURCE_DIR}/packaging/changelog.in KRAMELIT_RELEASE_EPOCH)
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
+  "${CMAKE_COMMAND} -E env QT_RCC_SOURCE_DATE_OVERRIDE=${KRAMELIT_RELEASE_EPOCH}")
