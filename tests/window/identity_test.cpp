@@ -5,19 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
-#include <QSize>
-
 #include <QList>
+#include <QSize>
 
 namespace {
 
-// The icon is compiled in with the window; a resource missing from the build
-// would leave the task bar with Qt's blank square and no error. Each size a
-// desktop asks a window for is the theme's drawing at that size, at ratio 1,
-// so that the window hands the desktop five images and no two alike.
-TEST(ProgramIcon, IsTheCommittedThemeIconAtEachSize) {
-  const QIcon icon = ProgramIcon();
+// The icon wears the committed theme drawings at each size a desktop asks a
+// window for, each at ratio 1, so that the window hands the desktop five
+// images and no two alike.
+void ExpectTheCommittedIcon(const QIcon& icon) {
   const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
   EXPECT_EQ(icon.availableSizes(), sizes);
   for (const QSize& size : sizes) {
@@ -30,11 +28,15 @@ TEST(ProgramIcon, IsTheCommittedThemeIconAtEachSize) {
   }
 }
 
+// The icon is compiled in with the window; a resource missing from the build
+// would leave the task bar with Qt's blank square and no error.
+TEST(ProgramIcon, IsTheCommittedThemeIconAtEachSize) { ExpectTheCommittedIcon(ProgramIcon()); }
+
 TEST(ProgramIdentity, NamesADesktopEntryAndWearsTheIcon) {
   const DesktopIdentity identity = ProgramIdentity();
   EXPECT_FALSE(identity.desktopFileName.isEmpty());
   EXPECT_FALSE(identity.desktopFileName.endsWith(QStringLiteral(".desktop")));
-  EXPECT_EQ(identity.icon.availableSizes(), ProgramIcon().availableSizes());
+  ExpectTheCommittedIcon(identity.icon);
 }
 
 }  // namespace
