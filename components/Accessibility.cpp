@@ -23,13 +23,9 @@ void Send(QAccessibleInterface* iface, QAccessible::Event type) {
   QAccessible::updateAccessibility(&event);
 }
 
-<<<<<<< HEAD
-QRect OnScreen(const TForm& form, const QRect& box) {
-  const QRect shown = form.LayoutToWidget(box);
-  return QRect(form.mapToGlobal(shown.topLeft()), shown.size());
-=======
 QRect OnScreen(ControlHost& form, const QRect& box) {
-  return QRect(form.HostWidget()->mapToGlobal(box.topLeft()), box.size());
+  const QRect shown = form.LayoutToWidget(box);
+  return QRect(form.HostWidget()->mapToGlobal(shown.topLeft()), shown.size());
 }
 
 bool Shown(ControlHost& form) { return form.HostWidget()->isVisible(); }
@@ -134,7 +130,7 @@ class FormAccessible : public QAccessibleWidget {
     // The topmost control under the point that is read, alone or in a
     // group: a word left out of the reading order does not hide what lies
     // under it.
-    const QPoint pos = widget()->mapFromGlobal(QPoint(x, y));
+    const QPoint pos = form()->WidgetToLayout(widget()->mapFromGlobal(QPointF(x, y)));
     const auto& controls = form()->Controls();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
       if (!(*it)->Visible() || !(*it)->BoundsRect().contains(pos)) continue;
@@ -152,7 +148,6 @@ class FormAccessible : public QAccessibleWidget {
 QAccessibleInterface* FormFactory(const QString&, QObject* object) {
   auto* form = dynamic_cast<ControlHost*>(object);
   return form && form->HostWidget() == object ? new FormAccessible(form) : nullptr;
->>>>>>> main
 }
 
 }  // namespace
@@ -359,49 +354,3 @@ void AccessibleLayout::ScheduleNameChanges() {
     for (Group* group : groups_) group->SendNameChanged();
   });
 }
-<<<<<<< HEAD
-
-FormAccessible::FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
-
-TForm* FormAccessible::form() const { return static_cast<TForm*>(widget()); }
-
-int FormAccessible::childCount() const { return form()->Accessibility().Count(); }
-
-QAccessibleInterface* FormAccessible::child(int index) const {
-  return form()->Accessibility().At(index);
-}
-
-int FormAccessible::indexOfChild(const QAccessibleInterface* child) const {
-  return form()->Accessibility().IndexOf(child);
-}
-
-QAccessibleInterface* FormAccessible::childAt(int x, int y) const {
-  // The topmost control under the point that is read, alone or in a group:
-  // a word left out of the reading order does not hide what lies under it.
-  const QPoint pos = form()->WidgetToLayout(form()->mapFromGlobal(QPointF(x, y)));
-  const auto& controls = form()->Controls();
-  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-    if (!(*it)->Visible() || !(*it)->BoundsRect().contains(pos)) continue;
-    if (QAccessibleInterface* object = form()->Accessibility().ObjectFor(*it)) return object;
-  }
-  return nullptr;
-}
-
-namespace {
-
-QAccessibleInterface* FormFactory(const QString&, QObject* object) {
-  if (auto* form = dynamic_cast<TForm*>(object)) return new FormAccessible(form);
-  return nullptr;
-}
-
-}  // namespace
-
-void InstallFormAccessibility() {
-  static const bool installed = [] {
-    QAccessible::installFactory(FormFactory);
-    return true;
-  }();
-  (void)installed;
-}
-=======
->>>>>>> main

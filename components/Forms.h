@@ -63,8 +63,8 @@ class TForm : public QWidget, public ControlHost {
   qreal FitScale() const { return fitScale_; }
   // A box of the layout in the widget's pixels, rounded outwards, and a
   // point of the widget in the layout's.
-  QRect LayoutToWidget(const QRect& box) const;
-  QPoint WidgetToLayout(QPointF pos) const;
+  QRect LayoutToWidget(const QRect& box) const override;
+  QPoint WidgetToLayout(QPointF pos) const override;
   // The layout's Visible: before AfterConstruction it only says whether the
   // window will show itself; afterwards it shows or hides the window.
   void SetFormVisible(bool visible);
