@@ -13,16 +13,16 @@ namespace {
 // Numerals agree with their noun in gender: один рубль, одна сотая.
 enum class Gender { kMasculine, kFeminine };
 
-constexpr std::array<std::string_view, 10> kDigits = {
-    "ноль", "один", "два", "три", "четыре", "пять", "шесть", "семь", "восемь", "девять"};
+constexpr std::array<std::string_view, 10> kDigits = {"ноль", "один",  "два",  "три",    "четыре",
+                                                      "пять", "шесть", "семь", "восемь", "девять"};
 constexpr std::array<std::string_view, 10> kTeens = {
-    "десять",     "одиннадцать", "двенадцать",  "тринадцать",   "четырнадцать",
+    "десять",     "одиннадцать", "двенадцать", "тринадцать",   "четырнадцать",
     "пятнадцать", "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
 constexpr std::array<std::string_view, 10> kTens = {
-    "",         "",          "двадцать",   "тридцать",  "сорок",
+    "",          "",           "двадцать",  "тридцать",    "сорок",
     "пятьдесят", "шестьдесят", "семьдесят", "восемьдесят", "девяносто"};
 constexpr std::array<std::string_view, 10> kHundreds = {
-    "",          "сто",      "двести",   "триста",    "четыреста",
+    "",        "сто",      "двести",  "триста",    "четыреста",
     "пятьсот", "шестьсот", "семьсот", "восемьсот", "девятьсот"};
 
 // The noun's form after the number: одна минута, две минуты, пять минут.
@@ -91,7 +91,8 @@ std::int64_t ValueOf(std::string_view digits) {
 
 std::string DigitByDigit(std::string_view text) {
   std::string words;
-  for (char c : text) Append(words, c == ',' ? std::string_view("запятая") : kDigits[size_t(c - '0')]);
+  for (char c : text)
+    Append(words, c == ',' ? std::string_view("запятая") : kDigits[size_t(c - '0')]);
   return words;
 }
 
