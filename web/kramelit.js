@@ -223,9 +223,11 @@
   addEventListener('resize', Fit);
 
   // Every label is measured in its web font, so the drill starts once the
-  // faces are there.
+  // faces are there; a face that cannot be had leaves its fallback, which
+  // is better than no drill.
   const faces = Promise.all([...new Set([...labels.values()].map(
-      (l) => `${l.weight} ${l.pixels}px ${l.family}`))].map((f) => document.fonts.load(f, 'ответ0')));
+      (l) => `${l.weight} ${l.pixels}px ${l.family}`))].map(
+      (f) => document.fonts.load(f, 'ответ0').catch(() => [])));
   Promise.all([faces, KramelitDrill({ board })]).then(([, module]) => {
     for (const l of labels.values()) l.Font();
     drill = module;

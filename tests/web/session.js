@@ -179,6 +179,21 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await caption(touch, 'L_otv') === '77', `two taps typed "${await caption(touch, 'L_otv')}"`);
       await touch.close();
     }],
+    ['each digit key, found by the name a pupil sees, types its digit', async () => {
+      await page.click('#SB_zad');
+      await page.click('[aria-label="цифра 1"]');
+      let want = '1';
+      for (const digit of [0, 2, 3, 4, 5, 6, 7, 8, 9]) {
+        await page.click(`[aria-label="цифра ${digit}"]`);
+        want += digit;
+        const now = await caption(page, 'L_otv');
+        Check(now === want, `the key "цифра ${digit}" made the answer "${now}", not "${want}"`);
+      }
+      await page.click('[aria-label="запятая"]');
+      await page.click('[aria-label="стереть"]');
+      await page.click('[aria-label="стереть"]');
+      Check(await caption(page, 'L_otv') === want.slice(0, -1), 'comma, then two deletes');
+    }],
     ['the keyboard: digits, comma and full stop, Backspace, Esc', async () => {
       await page.click('#SB_zad');
       for (const [key, shown] of [['5', '5'], ['0', '50'], [',', '50,'], ['.', '50,'],
