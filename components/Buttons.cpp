@@ -21,10 +21,6 @@ void TSpeedButton::SetCaption(const QString& caption) {
   NotifyAccessibleNameChanged();
 }
 
-QString TSpeedButton::AccessibleText() const {
-  return AccessibleName().isEmpty() ? caption_ : AccessibleName();
-}
-
 void TSpeedButton::MouseDown(Qt::MouseButton button, QPoint pos) {
   TControl::MouseDown(button, pos);
   SetPointerInside(BoundsRect().contains(pos));

@@ -20,7 +20,7 @@ TApplication* Application = nullptr;
 
 TForm::TForm()
     : QWidget(nullptr),
-      TComponent(nullptr),
+      ControlHost(nullptr),
       accessibility_(std::make_unique<AccessibleLayout>(*this)) {
   InstallFormAccessibility();
   // The form paints every pixel of its client area itself.

@@ -27,7 +27,7 @@ enum TFormBorderStyle { bsSizeable, bsDialog };
 
 // A top-level window whose controls are painted on its one canvas. It owns
 // its components and deletes them when it goes.
-class TForm : public QWidget, public TComponent {
+class TForm : public QWidget, public ControlHost {
  public:
   TForm();
   ~TForm() override;
@@ -62,13 +62,13 @@ class TForm : public QWidget, public TComponent {
   TKeyPressEvent OnKeyPress;
 
   // What a screen reader meets in the window, and in which order.
-  AccessibleLayout& Accessibility() { return *accessibility_; }
+  AccessibleLayout& Accessibility() override { return *accessibility_; }
 
-  const std::vector<TControl*>& Controls() const { return controls_; }
+  const std::vector<TControl*>& Controls() const override { return controls_; }
   // The topmost visible control whose box holds the point, or nullptr.
   TControl* ControlAt(QPoint clientPos) const;
   // The control under the mouse, or nullptr.
-  TControl* HotControl() const { return hot_; }
+  TControl* HotControl() const override { return hot_; }
   // Fires OnCreate once, then shows the window if SetFormVisible asked so.
   void AfterConstruction();
 
@@ -101,12 +101,12 @@ class TForm : public QWidget, public TComponent {
   bool event(QEvent* event) override;
 
  private:
-  friend class TControl;
-
-  void AddControl(TControl* control);
-  void RemoveControl(TControl* control);
-  void InvalidateRect(const QRect& box);
-  void ControlChangedCursor(TControl* control);
+  TForm* HostForm() override { return this; }
+  QWidget* HostWidget() override { return this; }
+  void AddControl(TControl* control) override;
+  void RemoveControl(TControl* control) override;
+  void InvalidateRect(const QRect& box) override;
+  void ControlChangedCursor(TControl* control) override;
   void TrackMouse(QPoint pos);
   void SetHot(TControl* control);
   void FireCreate();
@@ -159,12 +159,11 @@ class TApplication {
   // Runs the event loop until the main form closes; 0 on a normal close.
   int Run();
   TForm* MainForm() const { return mainForm_; }
+  // A form tells when it has closed; the main form's close ends Run.
+  void FormClosed(TForm* form);
 
  private:
-  friend class TForm;
-
   void AddForm(TForm* form);
-  void FormClosed(TForm* form);
 
   // Qt's command line: the program's name and what the desktop adds. Qt
   // keeps the count and the array for as long as it runs.

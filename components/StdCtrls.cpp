@@ -123,10 +123,6 @@ void TLabel::SetColor(const QColor& color) {
   if (!transparent_) Invalidate();
 }
 
-QString TLabel::AccessibleText() const {
-  return AccessibleName().isEmpty() ? caption_ : AccessibleName();
-}
-
 void TLabel::FontChanged() {
   aloneAdvance_.fill(-1);
   advance_ = Measure(caption_);

@@ -47,19 +47,23 @@ QString StopwatchText(const TForm1& f) {
          f.Lds->Caption() + f.Ls->Caption();
 }
 
-// After the control's own click, the window says what the click brought.
+// After the control's own click, whatever its handler, the window says
+// what the click brought.
 void AnnounceAfterClick(TForm1& f, TControl* control, std::function<QString()> what) {
-  control->OnClick = [&f, click = std::move(control->OnClick),
-                      what = std::move(what)](TObject* sender) {
-    click(sender);
+  control->AddAfterClick([&f, what = std::move(what)] {
     const QString text = what();
     if (!text.isEmpty()) f.Accessibility().Announce(text);
-  };
+  });
 }
 
 // One object of the reading order: a control read as itself, or several
 // read as one under a name.
 struct Object {
+  explicit Object(TControl* control) : parts{control} {}
+  Object(std::vector<TControl*> parts, std::function<QString()> name,
+         NameUpdates updates = NameUpdates::kEveryChange)
+      : parts(std::move(parts)), name(std::move(name)), updates(updates) {}
+
   std::vector<TControl*> parts;
   std::function<QString()> name;  // empty: the one control says its own
   NameUpdates updates = NameUpdates::kEveryChange;
@@ -75,10 +79,10 @@ struct Object {
 
 void ArrangeForScreenReaders(TForm1& f) {
   std::vector<Object> objects = {
-      {{f.L_tema}},
+      Object(f.L_tema),
       {{f.L_pr1, f.L_znak, f.L_pr2, f.L_ravno}, [&f] { return ExampleText(f); }},
       {{f.L_otv}, [&f] { return AnswerText(f); }},
-      {{f.L_ver}},
+      Object(f.L_ver),
       // The clock changes every second; it says so only to a reader that
       // has looked at it since the last time.
       {{f.Ldm, f.Lm, f.Label2, f.Lds, f.Ls},
@@ -92,7 +96,7 @@ void ArrangeForScreenReaders(TForm1& f) {
   // decoration, and the words "ответ", "секундомер" and "интернет", which
   // the answer and the two keys already say.
   for (TControl* control : f.Controls())
-    if (control->OnClick) objects.push_back({{control}});
+    if (control->OnClick) objects.emplace_back(control);
 
   // As a sighted pupil reads: the device first, then the column on its
   // right; each top to bottom, and a row from left to right. The places are

@@ -15,6 +15,11 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const QColor kWindowGreen{167, 241, 158};
+// The buttons of the right-hand column are all of one size.
+constexpr int kButtonWidth = 150;
+constexpr int kButtonHeight = 30;
+// The key that closes the window.
+constexpr char16_t kEscape = u'\x1b';
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -87,7 +92,6 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   Font().SetColor(clWindowText);
   SetFormVisible(true);
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
-  // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
   ArrangeForScreenReaders(*this);
@@ -126,7 +130,7 @@ TSpeedButton* TForm1::MakeButton(const char* name, int left, int top, const char
                                  const char* description, void (TForm1::*handler)(TObject*)) {
   auto* button = new TSpeedButton(this);
   button->SetName(QString::fromLatin1(name));
-  button->SetBounds(left, top, 150, 30);
+  button->SetBounds(left, top, kButtonWidth, kButtonHeight);
   button->Font().SetName("Arial");
   button->Font().SetHeight(19);
   button->Font().SetColor(clWindowText);
@@ -333,12 +337,11 @@ void TForm1::FormCreate(TObject*) {
   stopwatch_->Startup();
   SetTop(10);
   SetLeft(120);
-  // Double buffering needs no call: Qt paints every window through a back buffer.
   SB1->Click();
 }
 
 void TForm1::FormKeyPress(TObject*, char16_t& Key) {
-  if (Key == 27) Close();
+  if (Key == kEscape) Close();
 }
 
 void TForm1::SB1Click(TObject*) { drill_->SelectAddition(); }

@@ -5,6 +5,8 @@
 # picks itself, and a cleanup that ends every process the test started.
 # Source it after setting `name` (the prefix of the messages).
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 fail() { echo "$name: FAIL: $*" >&2; exit 1; }
 
 need() {
@@ -23,14 +25,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_xvfb WIDTHxHEIGHT: exports DISPLAY.
+# start_xvfb WIDTHxHEIGHT: exports DISPLAY once the server accepts clients.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-  pids+=($!)
-  local _
-  for _ in $(seq 100); do [[ -s "$workdir/display" ]] && break; sleep 0.1; done
-  [[ -s "$workdir/display" ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-  export DISPLAY=":$(cat "$workdir/display")"
+  local started=0
+  fresh_xvfb "$workdir" "$1" && started=1
+  [[ -n ${xvfb_pid:-} ]] && pids+=("$xvfb_pid")
+  ((started)) || fail "$why"
 }
 
 # find_window: the X window titled Крамелит, waiting up to ten seconds.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
 #include <QSize>
 
@@ -12,10 +13,8 @@
 
 namespace {
 
-// The icon is compiled in with the window; a resource missing from the build
-// would leave the task bar with Qt's blank square and no error.
-TEST(ProgramIcon, IsTheCommittedIconAtBothRatios) {
-  const QIcon icon = ProgramIcon();
+// The icon wears the committed pictures at 32 pixels, at ratio 1 and 2.
+void ExpectTheCommittedIcon(const QIcon& icon) {
   EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
   EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
   for (const auto& [ratio, file] :
@@ -29,11 +28,15 @@ TEST(ProgramIcon, IsTheCommittedIconAtBothRatios) {
   }
 }
 
+// The icon is compiled in with the window; a resource missing from the build
+// would leave the task bar with Qt's blank square and no error.
+TEST(ProgramIcon, IsTheCommittedIconAtBothRatios) { ExpectTheCommittedIcon(ProgramIcon()); }
+
 TEST(ProgramIdentity, NamesADesktopEntryAndWearsTheIcon) {
   const DesktopIdentity identity = ProgramIdentity();
   EXPECT_FALSE(identity.desktopFileName.isEmpty());
   EXPECT_FALSE(identity.desktopFileName.endsWith(QStringLiteral(".desktop")));
-  EXPECT_EQ(identity.icon.availableSizes(), ProgramIcon().availableSizes());
+  ExpectTheCommittedIcon(identity.icon);
 }
 
 }  // namespace

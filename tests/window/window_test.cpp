@@ -13,8 +13,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -81,6 +83,24 @@ TEST_F(WindowTest, OpensWithAnAdditionExampleAndFreshCounters) {
   EXPECT_EQ(form_->Timer1->Enabled(), false);
   for (TLabel* digit : {form_->Ldm, form_->Lm, form_->Lds, form_->Ls})
     EXPECT_EQ(digit->Caption(), QStringLiteral("0"));
+}
+
+// The window draws from its own clock-seeded source: windows opened a
+// moment apart show different first examples. Three of them, so that two
+// windows drawing the same example by chance cannot fail the test alone.
+TEST(WindowStart, WindowsOpenedAMomentApartShowDifferentExamples) {
+  std::set<QString> examples;
+  for (int i = 0; i < 3; ++i) {
+    const auto opened = std::chrono::system_clock::now();
+    TForm1 form;
+    form.AfterConstruction();
+    examples.insert(form.L_pr1->Caption() + form.L_znak->Caption() + form.L_pr2->Caption());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::system_clock::now() == opened &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+  }
+  EXPECT_GT(examples.size(), 1u) << "every window showed " << examples.begin()->toStdString();
 }
 
 TEST_F(WindowTest, ComponentsAreCreatedInLayoutOrder) {
