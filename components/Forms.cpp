@@ -257,17 +257,21 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 TApplication::TApplication(int& argc, char** argv) {
-  qtArguments_.emplace_back(argc > 0 && argv && argv[0] ? argv[0] : "");
+  const QByteArray program = argc > 0 && argv && argv[0] ? argv[0] : "";
   if (!QApplication::instance()) {
     desktop_ = std::make_unique<desktop::StartUp>();
-    for (const QByteArray& argument : desktop_->QtArguments()) qtArguments_.push_back(argument);
-  }
-  for (QByteArray& argument : qtArguments_) qtArgv_.push_back(argument.data());
-  qtArgc_ = int(qtArgv_.size());
-  qtArgv_.push_back(nullptr);
-  if (desktop_) {
-    ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
-    desktop_->ApplicationMade();
+    do {
+      // Qt takes the arguments it understands out of the array, and the
+      // desktop may ask for others on another try: each try builds it anew.
+      ownApp_.reset();
+      qtArguments_ = {program};
+      for (const QByteArray& argument : desktop_->QtArguments()) qtArguments_.push_back(argument);
+      qtArgv_.clear();
+      for (QByteArray& argument : qtArguments_) qtArgv_.push_back(argument.data());
+      qtArgc_ = int(qtArgv_.size());
+      qtArgv_.push_back(nullptr);
+      ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
+    } while (!desktop_->ApplicationMade());
   }
   // Only the main form ends the program, as it always has.
   QApplication::setQuitOnLastWindowClosed(false);

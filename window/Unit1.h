@@ -136,6 +136,7 @@ class TForm1 : public TForm {
                            const char* description, void (TForm1::*handler)(TObject*));
   TImage* MakePicture(const kramelit::Picture& picture);
   TImage* MakeKey(const kramelit::Picture& picture, void (TForm1::*handler)(TObject*));
+  void MakeKeys();
   TShape* MakeShape(const ShapeLayout& layout);
 
   std::unique_ptr<drill::Random> random_;

@@ -26,11 +26,19 @@ cleanup() {
 trap cleanup EXIT
 
 # start_xvfb WIDTHxHEIGHT: exports DISPLAY once the server accepts clients.
+# A server that never answers (on a machine shared with other servers, the
+# number it took may be another's) is left for a second and a third one.
 start_xvfb() {
-  local started=0
-  fresh_xvfb "$workdir" "$1" && started=1
-  [[ -n ${xvfb_pid:-} ]] && pids+=("$xvfb_pid")
-  ((started)) || fail "$why"
+  local try
+  for try in 1 2 3; do
+    if fresh_xvfb "$workdir" "$1"; then
+      pids+=("$xvfb_pid")
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  done
+  fail "$why"
 }
 
 # find_window: the X window titled Крамелит, waiting up to ten seconds.

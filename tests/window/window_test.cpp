@@ -332,14 +332,8 @@ TEST_F(WindowTest, ExitButtonCloses) {
 }
 
 TEST_F(WindowTest, InternetKeyOpensTheHomePageAndNothingElse) {
-  // An address that QUrl rejects compares equal to itself below, and opens
-  // nothing; it must be valid, with a host.
-  ASSERT_TRUE(TForm1::HomePage().isValid()) << TForm1::HomePage().errorString().toStdString();
-  EXPECT_FALSE(TForm1::HomePage().host().isEmpty());
-  const QString scheme = TForm1::HomePage().scheme();
-  ASSERT_TRUE(scheme == "http" || scheme == "https");
-  EXPECT_EQ(TForm1::HomePage().path(), QStringLiteral("/"));
-  UrlCatcher catcher(scheme);
+  // Which addresses the build takes is tested in tests/package.
+  UrlCatcher catcher(TForm1::HomePage().scheme());
   const QString before = form_->L_pr1->Caption();
   Click(kInternet);
   ASSERT_EQ(catcher.Opened().size(), 1);
