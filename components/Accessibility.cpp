@@ -7,6 +7,7 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
+#include <QAccessibleTextInterface>
 #include <QAccessibleWidget>
 #include <QTimer>
 #include <QWidget>
@@ -51,10 +52,46 @@ class FormChildAccessible : public QAccessibleInterface {
   ControlHost& form_;
 };
 
+// Text that can be read but not edited or selected, by character, word or
+// line: what a braille display shows and a reader spells out.
+class ReadOnlyText : public QAccessibleTextInterface {
+ public:
+  virtual QString Content() const = 0;
+  virtual QRect Box() const = 0;
+
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    const QString content = Content();
+    startOffset = std::clamp(startOffset, 0, int(content.size()));
+    endOffset = endOffset < 0 ? int(content.size()) : std::clamp(endOffset, 0, int(content.size()));
+    return content.mid(startOffset, std::max(0, endOffset - startOffset));
+  }
+  int characterCount() const override { return int(Content().size()); }
+  // Each character is placed in the whole box: close enough for a reader
+  // to show where the text is.
+  QRect characterRect(int) const override { return Box(); }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+};
+
 // A control as a screen reader sees it. It tells the reader of the
 // control's changes, unless a group reads the control.
 class ControlAccessible : public FormChildAccessible,
                           public QAccessibleActionInterface,
+                          public ReadOnlyText,
                           public AccessibleObserver {
  public:
   explicit ControlAccessible(TControl* control)
@@ -77,13 +114,23 @@ class ControlAccessible : public FormChildAccessible,
     state.invisible = !control_->Visible() || !Shown(form_);
     state.pressed = control_->MouseIsDown();
     state.hotTracked = form_.HotControl() == control_;
+    state.focusable = control_->TabStop();
+    state.focused = control_->Focused() && form_.HostWidget()->hasFocus();
+    if (const std::optional<bool> checked = control_->AccessibleChecked()) {
+      state.checkable = true;
+      state.checked = *checked;
+    }
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ActionInterface && control_->HasPressAction())
       return static_cast<QAccessibleActionInterface*>(this);
+    if (type == QAccessible::TextInterface && control_->AccessibleRole() == QAccessible::StaticText)
+      return static_cast<QAccessibleTextInterface*>(this);
     return nullptr;
   }
+  QString Content() const override { return control_->ShownText(); }
+  QRect Box() const override { return rect(); }
 
   QStringList actionNames() const override {
     if (!control_->HasPressAction()) return {};
@@ -94,7 +141,20 @@ class ControlAccessible : public FormChildAccessible,
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-  void ControlChanged(TControl&, QAccessible::Event what) override { Send(this, what); }
+  void ControlChanged(TControl& control, QAccessible::Event what) override {
+    if (what == QAccessible::Focus && !(control.Focused() && form_.HostWidget()->hasFocus()))
+      return;
+    if (what != QAccessible::StateChanged) {
+      Send(this, what);
+      return;
+    }
+    if (!QAccessible::isActive()) return;
+    QAccessible::State changed;
+    changed.focused = true;
+    changed.checked = control.AccessibleChecked().has_value();
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
 
  private:
   TControl* control_;
@@ -124,6 +184,10 @@ class FormAccessible : public QAccessibleWidget {
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return form()->Accessibility().IndexOf(child);
+  }
+  QAccessibleInterface* focusChild() const override {
+    TControl* focused = form()->FocusedControl();
+    return focused ? form()->Accessibility().ObjectFor(focused) : nullptr;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
     // The topmost control under the point that is read, alone or in a
@@ -160,14 +224,17 @@ void InstallFormAccessibility() {
 }
 
 // Several controls read as one object, in place of its parts.
-class AccessibleLayout::Group : public FormChildAccessible, public AccessibleObserver {
+class AccessibleLayout::Group : public FormChildAccessible,
+                                public ReadOnlyText,
+                                public AccessibleObserver {
  public:
   Group(AccessibleLayout& layout, std::vector<TControl*> parts, std::function<QString()> name,
-        NameUpdates updates)
+        NameUpdates updates, std::function<QString()> shown)
       : FormChildAccessible(layout.form_),
         layout_(layout),
         parts_(std::move(parts)),
         name_(std::move(name)),
+        shown_(std::move(shown)),
         updates_(updates) {
     for (TControl* part : parts_) part->SetObserver(this);
   }
@@ -184,6 +251,17 @@ class AccessibleLayout::Group : public FormChildAccessible, public AccessibleObs
     return OnScreen(form_, box);
   }
   QAccessible::Role role() const override { return QAccessible::StaticText; }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                              : nullptr;
+  }
+  QString Content() const override {
+    if (shown_) return shown_();
+    QString text;
+    for (const TControl* part : parts_) text += part->ShownText();
+    return text;
+  }
+  QRect Box() const override { return rect(); }
   QAccessible::State state() const override {
     QAccessible::State state;
     state.invisible =
@@ -224,6 +302,7 @@ class AccessibleLayout::Group : public FormChildAccessible, public AccessibleObs
   AccessibleLayout& layout_;
   std::vector<TControl*> parts_;
   std::function<QString()> name_;
+  std::function<QString()> shown_;
   NameUpdates updates_;
   bool changed_ = false;
   mutable bool read_ = false;
@@ -267,8 +346,8 @@ AccessibleLayout::~AccessibleLayout() {
 void AccessibleLayout::Add(TControl* control) { order_.push_back({control, 0}); }
 
 void AccessibleLayout::AddGroup(std::vector<TControl*> parts, std::function<QString()> name,
-                                NameUpdates updates) {
-  auto* group = new Group(*this, std::move(parts), std::move(name), updates);
+                                NameUpdates updates, std::function<QString()> shown) {
+  auto* group = new Group(*this, std::move(parts), std::move(name), updates, std::move(shown));
   groups_.push_back(group);
   // Qt's cache owns the group from here; the layout takes it back out.
   order_.push_back({nullptr, QAccessible::registerAccessibleInterface(group)});

@@ -32,8 +32,9 @@ enum class NameUpdates {
 // decoration, or words already said as part of an object's name.
 //
 // Every control that is read gets an object of its own, a child of the
-// form's accessible window, with the control's role, name, description and
-// box, and for what can be clicked a press action that clicks it.
+// form's accessible window, with the control's role, name, description,
+// box and state (focus, checked), for what can be clicked a press action
+// that clicks it, and for a label the text it shows.
 class AccessibleLayout {
  public:
   explicit AccessibleLayout(ControlHost& form) : form_(form) {}
@@ -45,9 +46,12 @@ class AccessibleLayout {
   void Add(TControl* control);
   // Puts the parts next in reading order as one object named by `name`:
   // the digits of a clock, an example written in four labels. Its box is
-  // the union of theirs; its name is made when asked.
+  // the union of theirs; its name is made when asked. Its text, read by
+  // character and shown on a braille display, is `shown`, or else what
+  // the parts show, one after the other.
   void AddGroup(std::vector<TControl*> parts, std::function<QString()> name,
-                NameUpdates updates = NameUpdates::kEveryChange);
+                NameUpdates updates = NameUpdates::kEveryChange,
+                std::function<QString()> shown = {});
   // Has a screen reader say the text now, wherever its focus is. A hidden
   // window announces nothing: nobody can be looking at it.
   void Announce(const QString& text);

@@ -69,9 +69,19 @@ QString TControl::AccessibleText() const {
   return accessibleName_.isEmpty() ? ShownText() : accessibleName_;
 }
 
+QString TControl::AccessibleDescription() const {
+  return describe_ ? describe_() : accessibleDescription_;
+}
+
 void TControl::SetAccessibleDescription(const QString& description) {
-  if (description == accessibleDescription_) return;
+  if (!describe_ && description == accessibleDescription_) return;
+  describe_ = nullptr;
   accessibleDescription_ = description;
+  NotifyAccessible(QAccessible::DescriptionChanged);
+}
+
+void TControl::SetAccessibleDescription(std::function<QString()> describe) {
+  describe_ = std::move(describe);
   NotifyAccessible(QAccessible::DescriptionChanged);
 }
 
@@ -102,4 +112,26 @@ QAccessible::Role TControl::AccessibleRole() const { return QAccessible::NoRole;
 
 void TControl::NotifyAccessible(QAccessible::Event what) {
   if (observer_) observer_->ControlChanged(*this, what);
+}
+
+bool TControl::Focused() const { return host_->FocusedControl() == this; }
+
+bool TControl::ShowsFocus() const { return Focused() && host_->FocusShown(); }
+
+void TControl::FocusChanged() {
+  Invalidate();
+  if (!Focused()) {
+    NotifyAccessible(QAccessible::StateChanged);
+    return;
+  }
+  // A reader keeps a copy of what it has read; a description that changed
+  // unannounced is told to be stale first.
+  if (describe_) NotifyAccessible(QAccessible::DescriptionChanged);
+  NotifyAccessible(QAccessible::Focus);
+}
+
+void TControl::SetAccessibleChecked(std::optional<bool> checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  NotifyAccessible(QAccessible::StateChanged);
 }

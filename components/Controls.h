@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class AccessibleLayout;
@@ -37,6 +38,10 @@ class ControlHost : public TComponent {
   virtual TControl* HotControl() const = 0;
   // What a screen reader meets in the window, and in which order.
   virtual AccessibleLayout& Accessibility() = 0;
+  // The control that Space and Enter press, or nullptr.
+  virtual TControl* FocusedControl() const = 0;
+  // Whether the focus is drawn: only once the keyboard has been used.
+  virtual bool FocusShown() const = 0;
 
   // A new control goes on top of the others, and a control that goes takes
   // its box off the canvas.
@@ -113,6 +118,16 @@ class TControl : public TComponent {
   virtual void MouseLeave() {}
   bool MouseIsDown() const { return clicking_; }
 
+  // Whether Tab stops at the control: whatever can be pressed can.
+  virtual bool TabStop() const { return HasPressAction(); }
+  bool Focused() const;
+  // Focused, and the focus is drawn: a control that draws its focus looks
+  // at this, so that the mouse alone never shows it.
+  bool ShowsFocus() const;
+  // Called by the form when the control gains or loses the focus, or the
+  // focus starts to be drawn.
+  void FocusChanged();
+
   // What a screen reader needs of the control.
   // What it says for the control; empty means the text the control shows.
   QString AccessibleName() const { return accessibleName_; }
@@ -120,11 +135,23 @@ class TControl : public TComponent {
   // The name, or the text shown where no name is set.
   QString AccessibleText() const;
   // What the control does, which a screen reader says after its name.
-  QString AccessibleDescription() const { return accessibleDescription_; }
+  QString AccessibleDescription() const;
   void SetAccessibleDescription(const QString& description);
+  // A description made each time it is read, for one that changes by
+  // itself, as a clock's time does: nobody is told of its changes, which
+  // would have a screen reader speak every second; a reader hears it new
+  // whenever the control gains the focus.
+  void SetAccessibleDescription(std::function<QString()> describe);
   // NoRole keeps it out of the accessibility tree (pure decoration).
   virtual QAccessible::Role AccessibleRole() const;
   virtual bool HasPressAction() const { return false; }
+  // A control that stands for one of several choices, as a mode button
+  // does, is checked while its choice holds; nullopt: no such control.
+  std::optional<bool> AccessibleChecked() const { return checked_; }
+  void SetAccessibleChecked(std::optional<bool> checked);
+  // The text the control shows, read where it has no name of its own and
+  // by a reader that reads it character by character.
+  virtual QString ShownText() const { return {}; }
   // Qt's id of the object that reads the control as itself, 0 while none
   // has been made. The control deletes that object when it goes, so it
   // never outlives the control.
@@ -135,8 +162,6 @@ class TControl : public TComponent {
   void SetObserver(AccessibleObserver* observer) { observer_ = observer; }
 
  protected:
-  // The text the control shows, read where it has no name of its own.
-  virtual QString ShownText() const { return {}; }
   // For a control whose size follows what it shows: SizeToContent works
   // the size out when it is next read, not now. Moving the control leaves
   // it to be worked out still.
@@ -164,8 +189,10 @@ class TControl : public TComponent {
   TCursor cursor_ = crDefault;
   QString accessibleName_;
   QString accessibleDescription_;
+  std::function<QString()> describe_;
   AccessibleObserver* observer_ = nullptr;
   bool clicking_ = false;
   QAccessible::Id accessibleId_ = 0;
+  std::optional<bool> checked_;
   std::vector<std::function<void()>> afterClick_;
 };

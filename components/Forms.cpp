@@ -35,7 +35,7 @@ TForm::TForm()
 
 TForm::~TForm() {
   destroying_ = true;
-  hot_ = captured_ = nullptr;
+  hot_ = captured_ = focused_ = nullptr;
   // The layout's groups read the controls; they go first.
   accessibility_.reset();
   DestroyComponents();
@@ -160,6 +160,8 @@ void TForm::AddControl(TControl* control) { controls_.push_back(control); }
 void TForm::RemoveControl(TControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
   if (captured_ == control) captured_ = nullptr;
+  if (focused_ == control) focused_ = nullptr;
+  tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), control), tabOrder_.end());
   if (hot_ == control) {
     hot_ = nullptr;
     if (!destroying_) unsetCursor();
@@ -198,6 +200,10 @@ void TForm::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   TrackMouse(pos);
   if (!captured_) captured_ = ControlAt(pos);
+  ShowFocus(false);
+  // The keyboard goes on from what the mouse pressed.
+  if (captured_ && captured_->TabStop() && event->button() == Qt::LeftButton)
+    SetFocusedControl(captured_);
   // A control without a click handler still takes the press: nothing under
   // it sees the click.
   if (captured_) captured_->MouseDown(event->button(), pos);
@@ -227,7 +233,66 @@ void TForm::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
+void TForm::SetTabOrder(std::vector<TControl*> order) { tabOrder_ = std::move(order); }
+
+std::vector<TControl*> TForm::TabOrder() const {
+  std::vector<TControl*> order;
+  for (TControl* control : tabOrder_.empty() ? controls_ : tabOrder_)
+    if (control->TabStop() && control->Visible()) order.push_back(control);
+  return order;
+}
+
+void TForm::SetFocusedControl(TControl* control) {
+  if (control == focused_) return;
+  TControl* previous = focused_;
+  focused_ = control;
+  if (previous) previous->FocusChanged();
+  if (focused_) focused_->FocusChanged();
+}
+
+void TForm::ShowFocus(bool shown) {
+  if (shown == focusShown_) return;
+  focusShown_ = shown;
+  if (focused_) focused_->Invalidate();
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+  const std::vector<TControl*> order = TabOrder();
+  if (order.empty()) return false;
+  ShowFocus(true);
+  const auto at = std::find(order.begin(), order.end(), focused_);
+  const auto n = std::ptrdiff_t(order.size());
+  std::ptrdiff_t i = at - order.begin();
+  if (at == order.end())
+    i = next ? 0 : n - 1;
+  else
+    i = (i + (next ? 1 : n - 1)) % n;
+  SetFocusedControl(order[size_t(i)]);
+  return true;
+}
+
+void TForm::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The window has the keyboard again: a screen reader hears where it is.
+  if (focused_) focused_->FocusChanged();
+}
+
 void TForm::keyPressEvent(QKeyEvent* event) {
+  // One press of a key is one press, however long the finger stays on it.
+  if (event->isAutoRepeat()) {
+    event->accept();
+    return;
+  }
+  ShowFocus(true);
+  const int key = event->key();
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                             Qt::MetaModifier | Qt::ShiftModifier));
+  if (focused_ && plain &&
+      (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    focused_->Click();
+    event->accept();
+    return;
+  }
   QString typed = event->text();
   if (typed.isEmpty()) {
     // Some platforms send the control characters without text.

@@ -58,8 +58,20 @@ class TForm : public QWidget, public ControlHost {
   TNotifyEvent OnCreate;
   // The typed character; Esc arrives as u'\x1b', Enter as u'\r'. No control
   // here takes the keyboard, so the form sees every key before any control
-  // would, as a key preview asks.
+  // would, as a key preview asks, except the keys that work the focus:
+  // Tab and Shift+Tab move it, and Space and Enter press the focused
+  // control. A key held down counts once, however long it is held.
   TKeyPressEvent OnKeyPress;
+
+  // The order in which Tab visits the controls that take the focus;
+  // creation order until set. Controls left out are not visited.
+  void SetTabOrder(std::vector<TControl*> order);
+  TControl* FocusedControl() const override { return focused_; }
+  void SetFocusedControl(TControl* control);
+  // The focus is drawn from the first key press on and hidden again by a
+  // mouse press, as a browser shows focus only to the keyboard: a pupil
+  // who only ever uses the mouse sees no focus at all.
+  bool FocusShown() const override { return focusShown_; }
 
   // What a screen reader meets in the window, and in which order.
   AccessibleLayout& Accessibility() override { return *accessibility_; }
@@ -98,6 +110,8 @@ class TForm : public QWidget, public ControlHost {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
@@ -110,6 +124,8 @@ class TForm : public QWidget, public ControlHost {
   void InvalidateRect(const QRect& box) override;
   void ControlChangedCursor(TControl* control) override;
   void TrackMouse(QPoint pos);
+  void ShowFocus(bool shown);
+  std::vector<TControl*> TabOrder() const;
   void SetHot(TControl* control);
   void FireCreate();
 
@@ -117,6 +133,9 @@ class TForm : public QWidget, public ControlHost {
   std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
+  TControl* focused_ = nullptr;
+  std::vector<TControl*> tabOrder_;
+  bool focusShown_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
   QColor color_{240, 240, 240};
   TFont font_;

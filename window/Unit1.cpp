@@ -257,8 +257,35 @@ void TForm1::FormCreate(TObject*) {
   SB1->Click();
 }
 
+// Esc ends the program. The keyboard also types as the picture keys do,
+// wherever the focus is: the digits of the main row and of the numpad, the
+// comma and the full stop (both the comma key) and Backspace (the delete
+// key), each a click on its key, through the same rules.
 void TForm1::FormKeyPress(TObject*, char16_t& Key) {
-  if (Key == kEscape) Close();
+  if (Key == kEscape) {
+    Close();
+    return;
+  }
+  if (TControl* key = KeyTyping(Key)) key->Click();
+}
+
+TControl* TForm1::KeyTyping(char16_t typed) const {
+  using kramelit::KeyAction;
+  KeyAction action;
+  if (typed >= u'0' && typed <= u'9')
+    action = kramelit::key_action::Digit(typed - u'0');
+  else if (typed == u',' || typed == u'.')
+    action = kramelit::key_action::Comma;
+  else if (typed == u'\b')
+    action = kramelit::key_action::Delete;
+  else
+    return nullptr;
+  for (const kramelit::Picture& picture : kramelit::kPictures) {
+    if (!(picture.action == action)) continue;
+    for (TControl* control : Controls())
+      if (control->Name() == FromUtf8(picture.component)) return control;
+  }
+  return nullptr;
 }
 
 void TForm1::SB1Click(TObject*) { drill_->SelectAddition(); }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "assets/picture_table.h"
+#include "drill/Spoken.h"
 #include "tests/support/pixels.h"
 #include "tests/support/url_catcher.h"
 #include "window/Unit1.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
@@ -316,16 +318,6 @@ TEST_F(WindowTest, StopwatchStartsStopsAndLeavesTheDrillAlone) {
   EXPECT_EQ(face(), QStringLiteral("00:00"));
 }
 
-TEST_F(WindowTest, KeyboardTypesNothingAndEscCloses) {
-  for (Qt::Key key : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Space})
-    QTest::keyClick(form_.get(), key);
-  EXPECT_EQ(Answer(), QString());
-  EXPECT_TRUE(form_->isVisible());
-  form_->Timer1->SetEnabled(true);  // Esc works while the stopwatch runs too
-  QTest::keyClick(form_.get(), Qt::Key_Escape);
-  EXPECT_FALSE(form_->isVisible());
-}
-
 TEST_F(WindowTest, ExitButtonCloses) {
   Click(kExit);
   EXPECT_FALSE(form_->isVisible());
@@ -362,8 +354,18 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
     EXPECT_EQ(it->second->role(), QAccessible::Button) << name;
   }
   EXPECT_NE(texts.find(QStringLiteral("Сложение дробей")), texts.end());
-  EXPECT_NE(texts.find(form_->L_pr1->Caption() + " плюс " + form_->L_pr2->Caption() + " равно"),
-            texts.end());
+  const auto spoken = [](const QString& number) {
+    return QString::fromStdString(drill::SpokenNumber(number.toStdString()));
+  };
+  const auto example = texts.find(spoken(form_->L_pr1->Caption()) + " плюс " +
+                                  spoken(form_->L_pr2->Caption()) + " равно");
+  ASSERT_NE(example, texts.end());
+  // The digits are in the example's text, for braille and reading by
+  // character.
+  QAccessibleTextInterface* text = example->second->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, text->characterCount()),
+            form_->L_pr1->Caption() + " + " + form_->L_pr2->Caption() + " = ");
 
   // A screen reader's press on "цифра 7" types a 7.
   QAccessibleInterface* seven = byName.at(QStringLiteral("цифра 7"));
