@@ -25,7 +25,8 @@ void Send(QAccessibleInterface* iface, QAccessible::Event type) {
 }
 
 QRect OnScreen(ControlHost& form, const QRect& box) {
-  return QRect(form.HostWidget()->mapToGlobal(box.topLeft()), box.size());
+  const QRect shown = form.LayoutToWidget(box);
+  return QRect(form.HostWidget()->mapToGlobal(shown.topLeft()), shown.size());
 }
 
 bool Shown(ControlHost& form) { return form.HostWidget()->isVisible(); }
@@ -193,7 +194,7 @@ class FormAccessible : public QAccessibleWidget {
     // The topmost control under the point that is read, alone or in a
     // group: a word left out of the reading order does not hide what lies
     // under it.
-    const QPoint pos = widget()->mapFromGlobal(QPoint(x, y));
+    const QPoint pos = form()->WidgetToLayout(widget()->mapFromGlobal(QPointF(x, y)));
     const auto& controls = form()->Controls();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
       if (!(*it)->Visible() || !(*it)->BoundsRect().contains(pos)) continue;

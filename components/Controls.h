@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -55,6 +56,11 @@ class ControlHost : public TComponent {
   // The control's pointer or visibility changed; the form shows the right
   // pointer if the mouse is over it.
   virtual void ControlChangedCursor(TControl* control) = 0;
+  // Where a box of the layout shows on the host's widget, rounded outwards,
+  // and which point of the layout a point of the widget is: one and the same
+  // unless the window is shown scaled down to fit its screen.
+  virtual QRect LayoutToWidget(const QRect& box) const { return box; }
+  virtual QPoint WidgetToLayout(QPointF pos) const { return pos.toPoint(); }
 };
 
 // The one object that reads a control to a screen reader: the control's own

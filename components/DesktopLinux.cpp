@@ -502,6 +502,10 @@ class FixedSizeKeeper : public QObject {
         if (window_->size() == size_ && window_->maximumSize() != size_ &&
             !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
           LockSize(true);
+        // Any other size is put back: window managers that resize a fixed
+        // window anyway (fluxbox's maximise, a drag with Alt, Weston's
+        // XWayland, a program's request) get it back at once.
+        if (window_->size() != size_) PutBackSoon();
         break;
       case QEvent::WindowStateChange:
         if (window_->windowState() &
@@ -533,15 +537,57 @@ class FixedSizeKeeper : public QObject {
             [this](Qt::WindowState state) { NativeStateChanged(state); });
   }
 
+  static bool Wayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  }
+
   void NativeStateChanged(Qt::WindowState state) {
     if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
       // A Wayland surface must take the size that the compositor gives a
       // maximised window or be cut off with a protocol error; it takes it
-      // for the moment and asks to be put back (RefuseWindowState).
-      LockSize(false);
+      // for the moment and asks to be put back (RefuseWindowState). An X11
+      // window keeps its hints: without them the window manager's next
+      // resize (a drag, a key) would be free.
+      if (Wayland()) LockSize(false);
     } else if (state == Qt::WindowMinimized) {
       QTimer::singleShot(0, this, [this] { ComeBack(); });
     }
+    if (window_->size() != size_) PutBackSoon();
+  }
+
+  void PutBackSoon() {
+    // On Wayland the state we refused ends only when the compositor says
+    // so, and a size of our own before then is a protocol error; the size
+    // comes back with that (the lock again once it is there).
+    if (putBackPending_ || Wayland()) return;
+    putBackPending_ = true;
+    // A moment's grace lets the state that came with the size arrive first;
+    // a window manager that resizes again and again is answered at most
+    // every so often, never in a busy loop.
+    QTimer::singleShot(kPutBackDelayMs, this, [this] {
+      putBackPending_ = false;
+      PutBack();
+    });
+  }
+
+  void PutBack() {
+    if (window_->size() == size_ || !window_->isVisible()) return;
+    // The native window hears of a state first (on Wayland before the
+    // widget does): no size of our own while the compositor holds one.
+    Qt::WindowStates states = window_->windowState();
+    if (const QWindow* native = window_->windowHandle()) states |= native->windowStates();
+    if (states & Qt::WindowMinimized) return;
+    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+      // The state goes first; its end brings the size (or another resize,
+      // put back in turn).
+      RefuseWindowState();
+      PutBackSoon();
+      return;
+    }
+    // Qt sends hints and a size only where they differ from what it holds;
+    // the size it holds is the window manager's, so the request goes out.
+    window_->setFixedSize(size_);
+    window_->resize(size_);
   }
 
   void RefuseWindowState() {
@@ -567,9 +613,12 @@ class FixedSizeKeeper : public QObject {
     window_->activateWindow();
   }
 
+  static constexpr int kPutBackDelayMs = 50;
+
   QWidget* window_;
   QSize size_;
   QPointer<QWindow> watchedWindow_;
+  bool putBackPending_ = false;
 };
 
 FixedSizeKeeper* KeeperOf(QWidget* window) {
@@ -612,8 +661,11 @@ void SetNativeWindowTitle(QWidget* window, const QString& title) {
   const xcb_atom_t utf8String = reply->atom;
   std::free(reply);
   const QByteArray bytes = title.toUtf8();
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
-                      XCB_ATOM_WM_NAME, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
+  // WM_ICON_NAME, which Qt leaves unset, is what task bars and pagers that
+  // predate _NET_WM_ICON_NAME show for the window: the title too.
+  for (const xcb_atom_t property : {XCB_ATOM_WM_NAME, XCB_ATOM_WM_ICON_NAME})
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+                        property, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
   xcb_flush(connection);
 }
 

@@ -5,6 +5,7 @@
 
 #include "components/Accessibility.h"
 #include "components/Desktop.h"
+#include "components/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,9 +13,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 TApplication* Application = nullptr;
 
@@ -47,7 +52,9 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == bsDialog) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    desktop::FixWindowSize(this, size());
+    fixedSize_ = size();
+    wanted_ = pos();
+    desktop::FixWindowSize(this, ShownSize());
   } else {
     setWindowFlags(Qt::Window);
     desktop::FreeWindowSize(this);
@@ -57,15 +64,107 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  if (borderStyle_ == bsDialog)
-    desktop::FixWindowSize(this, QSize(width, height));
-  else
+  if (borderStyle_ == bsDialog) {
+    fixedSize_ = QSize(width, height);
+    desktop::FixWindowSize(this, ShownSize());
+    Refit(placed_ ? FitPlace::kKeepInside : FitPlace::kScaleOnly);
+  } else {
     resize(width, height);
+  }
+}
+
+QSize TForm::ShownSize() const { return ScaledClient(fixedSize_, fitScale_); }
+
+void TForm::SetLeft(int left) {
+  wanted_.setX(left);
+  if (borderStyle_ == bsDialog)
+    Refit(FitPlace::kPlace);
+  else
+    move(wanted_.x(), y());
+}
+
+void TForm::SetTop(int top) {
+  wanted_.setY(top);
+  if (borderStyle_ == bsDialog)
+    Refit(FitPlace::kPlace);
+  else
+    move(x(), wanted_.y());
+}
+
+void TForm::RefitSoon(FitPlace place) {
+  refitPlace_ = std::max(refitPlace_, place);
+  if (refitPending_) return;
+  refitPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    refitPending_ = false;
+    Refit(std::exchange(refitPlace_, FitPlace::kScaleOnly));
+  });
+}
+
+void TForm::Refit(FitPlace place) {
+  if (borderStyle_ != bsDialog || fixedSize_.isEmpty() || destroying_) return;
+  QScreen* screen = this->screen();
+  if (!screen) return;
+  WatchScreen(screen);
+  QWindow* window = windowHandle();
+  if (window && window != watchedWindow_) {
+    watchedWindow_ = window;
+    connect(window, &QWindow::screenChanged, this, [this] { RefitSoon(FitPlace::kKeepInside); });
+  }
+  // The window manager's frame is there once the window has been shown on
+  // the screen; until then a usual one is assumed, and the fit is made
+  // again when the real one is known.
+  const bool framed = window && window->isExposed();
+  if (framed && !frameKnown_) {
+    frameKnown_ = true;
+    place = std::max(place, FitPlace::kKeepInside);
+  }
+  const QMargins frame = framed ? window->frameMargins() : AssumedFrame();
+  const QRect available = screen->availableGeometry();
+  const ScreenFit fit =
+      FitOnScreen({fixedSize_, frame, available, wanted_, screen->devicePixelRatio()});
+  if (fit.scale != fitScale_) {
+    fitScale_ = fit.scale;
+    desktop::FixWindowSize(this, ShownSize());
+    update();
+  }
+  if (place == FitPlace::kScaleOnly) return;
+  const QRect frameBox(pos(), fit.client.grownBy(frame));
+  if (place == FitPlace::kPlace || !available.contains(frameBox)) move(fit.frameTopLeft);
+}
+
+void TForm::WatchScreen(QScreen* screen) {
+  if (screen == watchedScreen_) return;
+  if (watchedScreen_) disconnect(watchedScreen_, nullptr, this, nullptr);
+  watchedScreen_ = screen;
+  // A monitor unplugged, its resolution or scale changed, a task bar added:
+  // the window fits the area that is left.
+  const auto refit = [this] { RefitSoon(FitPlace::kKeepInside); };
+  connect(screen, &QScreen::geometryChanged, this, refit);
+  connect(screen, &QScreen::availableGeometryChanged, this, refit);
+  connect(screen, &QScreen::logicalDotsPerInchChanged, this, refit);
+  connect(screen, &QScreen::physicalDotsPerInchChanged, this, refit);
+}
+
+QRect TForm::LayoutToWidget(const QRect& box) const {
+  if (fitScale_ == 1) return box;
+  const qreal s = fitScale_;
+  // A scaled picture's filtered edge may reach into the next pixel.
+  return QRectF(box.x() * s, box.y() * s, box.width() * s, box.height() * s)
+      .toAlignedRect()
+      .adjusted(-1, -1, 1, 1);
+}
+
+QPoint TForm::WidgetToLayout(QPointF pos) const {
+  if (fitScale_ == 1) return pos.toPoint();
+  return QPoint(int(std::floor(pos.x() / fitScale_)), int(std::floor(pos.y() / fitScale_)));
 }
 
 bool TForm::event(QEvent* event) {
   // Qt writes the title again whenever it maps the window.
   if (event->type() == QEvent::Show) desktop::SetNativeWindowTitle(this, windowTitle());
+  // The frame arrives, or changes, with a move of the window.
+  if (event->type() == QEvent::Move && borderStyle_ == bsDialog) RefitSoon(FitPlace::kScaleOnly);
   return QWidget::event(event);
 }
 
@@ -110,16 +209,21 @@ void TForm::FireCreate() {
 void TForm::setVisible(bool visible) {
   // Whoever shows the window first, the creation handler has run by then.
   if (visible) FireCreate();
+  if (visible && !isVisible() && borderStyle_ == bsDialog) {
+    Refit(placed_ ? FitPlace::kKeepInside : FitPlace::kPlace);
+    placed_ = true;
+  }
   QWidget::setVisible(visible);
 }
 
 QImage TForm::Render(qreal devicePixelRatio) {
   const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-  QImage image(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)),
+  const QSize layout(ClientWidth(), ClientHeight());
+  QImage image(int(std::ceil(layout.width() * ratio)), int(std::ceil(layout.height() * ratio)),
                QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   QPainter p(&image);
-  PaintContent(p, QRegion(rect()));
+  PaintContent(p, QRegion(QRect(QPoint(0, 0), layout)));
   return image;
 }
 
@@ -137,7 +241,24 @@ void TForm::PaintContent(QPainter& p, const QRegion& region) {
 
 void TForm::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  PaintContent(p, event->region());
+  // The first paint is the first sure sign that the window is on the
+  // screen with its frame.
+  if (!frameKnown_ && borderStyle_ == bsDialog) RefitSoon(FitPlace::kKeepInside);
+  if (fitScale_ == 1) {
+    PaintContent(p, event->region());
+    return;
+  }
+  // Scaled down to fit the screen: the layout's region that covers what is
+  // to be painted, drawn through the scale, text and pictures smooth as at
+  // any fractional scale of the desktop.
+  QRegion layout;
+  for (const QRect& r : event->region())
+    layout += QRectF(r.x() / fitScale_, r.y() / fitScale_, r.width() / fitScale_,
+                     r.height() / fitScale_)
+                  .toAlignedRect();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.scale(fitScale_, fitScale_);
+  PaintContent(p, layout);
 }
 
 QPalette TForm::ButtonPalette(const QColor& text) const {
@@ -170,7 +291,7 @@ void TForm::RemoveControl(TControl* control) {
 }
 
 void TForm::InvalidateRect(const QRect& box) {
-  if (!destroying_ && !box.isEmpty()) update(box);
+  if (!destroying_ && !box.isEmpty()) update(LayoutToWidget(box));
 }
 
 void TForm::ControlChangedCursor(TControl* control) {
@@ -194,10 +315,13 @@ void TForm::SetHot(TControl* control) {
     unsetCursor();
 }
 
-void TForm::TrackMouse(QPoint pos) { SetHot(rect().contains(pos) ? ControlAt(pos) : nullptr); }
+void TForm::TrackMouse(QPoint pos) {
+  const QRect client(QPoint(0, 0), QSize(ClientWidth(), ClientHeight()));
+  SetHot(client.contains(pos) ? ControlAt(pos) : nullptr);
+}
 
 void TForm::mousePressEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = WidgetToLayout(event->position());
   TrackMouse(pos);
   if (!captured_) captured_ = ControlAt(pos);
   ShowFocus(false);
@@ -211,14 +335,14 @@ void TForm::mousePressEvent(QMouseEvent* event) {
 }
 
 void TForm::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = WidgetToLayout(event->position());
   TrackMouse(pos);
   if (captured_) captured_->MouseMove(pos);
   event->accept();
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = WidgetToLayout(event->position());
   TControl* target = captured_;
   if (event->buttons() == Qt::NoButton) captured_ = nullptr;
   // The click may close the form or move controls; the pointer is looked at

@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,8 @@
 
 class AccessibleLayout;
 class QApplication;
+class QScreen;
+class QWindow;
 namespace desktop {
 class StartUp;
 }
@@ -38,18 +41,30 @@ class TForm : public QWidget, public ControlHost {
   // window manager or compositor that minimises, maximises or fills the
   // screen with it anyway is undone at once.
   void SetBorderStyle(TFormBorderStyle style);
-  int ClientWidth() const { return width(); }
-  int ClientHeight() const { return height(); }
+  // The layout's client size; on a screen too small for it the window shows
+  // it scaled down (FitScale).
+  int ClientWidth() const { return borderStyle_ == bsDialog ? fixedSize_.width() : width(); }
+  int ClientHeight() const { return borderStyle_ == bsDialog ? fixedSize_.height() : height(); }
   void SetClientSize(int width, int height);
   QColor Color() const { return color_; }
   void SetColor(const QColor& color);
   // A control's font starts as a copy of this one.
   TFont& Font() { return font_; }
-  // The outer (frame) corner on the screen.
+  // The outer (frame) corner on the screen. A fixed window is kept wholly
+  // on its screen's free area: where it does not fit at this corner, it
+  // moves as little as it must.
   int Left() const { return x(); }
-  void SetLeft(int left) { move(left, y()); }
+  void SetLeft(int left);
   int Top() const { return y(); }
-  void SetTop(int top) { move(x(), top); }
+  void SetTop(int top);
+
+  // Logical pixels per layout pixel: 1, or less while a fixed window is
+  // shown smaller so that all of it fits its screen's free area.
+  qreal FitScale() const { return fitScale_; }
+  // A box of the layout in the widget's pixels, rounded outwards, and a
+  // point of the widget in the layout's.
+  QRect LayoutToWidget(const QRect& box) const override;
+  QPoint WidgetToLayout(QPointF pos) const override;
   // The layout's Visible: before AfterConstruction it only says whether the
   // window will show itself; afterwards it shows or hides the window.
   void SetFormVisible(bool visible);
@@ -128,6 +143,15 @@ class TForm : public QWidget, public ControlHost {
   std::vector<TControl*> TabOrder() const;
   void SetHot(TControl* control);
   void FireCreate();
+  // The size the window shows at: the layout's times FitScale.
+  QSize ShownSize() const;
+  enum class FitPlace { kScaleOnly, kKeepInside, kPlace };
+  // Fits the window to its screen again; kPlace puts it at the place the
+  // fit gives, kKeepInside only where it no longer lies wholly on the
+  // screen's free area (a window the pupil moved stays where it is).
+  void Refit(FitPlace place);
+  void RefitSoon(FitPlace place);
+  void WatchScreen(QScreen* screen);
 
   std::vector<TControl*> controls_;
   std::unique_ptr<AccessibleLayout> accessibility_;
@@ -137,6 +161,16 @@ class TForm : public QWidget, public ControlHost {
   std::vector<TControl*> tabOrder_;
   bool focusShown_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  // A fixed window's layout size, the place asked for, and the fit.
+  QSize fixedSize_;
+  QPoint wanted_;
+  QPointer<QScreen> watchedScreen_;
+  QPointer<QWindow> watchedWindow_;
+  bool placed_ = false;
+  bool refitPending_ = false;
+  FitPlace refitPlace_ = FitPlace::kScaleOnly;
+  bool frameKnown_ = false;
+  qreal fitScale_ = 1;
   QColor color_{240, 240, 240};
   TFont font_;
   bool formVisible_ = false;

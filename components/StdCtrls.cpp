@@ -170,7 +170,7 @@ void TLabel::AdjustBounds() {
 
 QString TLabel::VisibleCaption(const QFontMetrics& metrics, int x) const {
   constexpr qsizetype kShort = 64;
-  const int room = Form()->width() - x;
+  const int room = Form()->ClientWidth() - x;
   if (room <= 0) return QString();
   if (caption_.size() <= kShort || x < 0) return caption_;
   // A prefix that reaches past the form's edge draws the same pixels as the
