@@ -72,7 +72,8 @@ void DrawIndexed(QPainter& p, const QRect& target, const QImage& picture) {
   for (qsizetype i = 0; i < table.size() && i < 256; ++i) colours[i] = qPremultiply(table[i]);
   // A strip of some 96 KiB, whole logical rows high.
   constexpr int kStripPixels = 24 * 1024;
-  const int rowsPerStrip = std::max(k, kStripPixels / pixels.width() / k * k);
+  const int rowsPerStrip =
+      std::min(pixels.height(), std::max(k, kStripPixels / pixels.width() / k * k));
   QImage strip(pixels.width(), rowsPerStrip, QImage::Format_ARGB32_Premultiplied);
   for (int y = pixels.top(); y <= pixels.bottom(); y += rowsPerStrip) {
     const int rows = std::min(rowsPerStrip, pixels.bottom() + 1 - y);
