@@ -10,7 +10,8 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean
+.PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean \
+	web serve test-web bench-web
 
 all: build
 
@@ -59,6 +60,31 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@tests/fuzz/run build/fuzz
+
+# The page: a static folder in build/web that any web server can serve.
+WEB := build/web
+WEB_NODE := build/web-tests
+
+web:
+	@scripts/install-deps --web
+	@web/build $(WEB)
+
+serve: web
+	@node web/serve.js $(WEB) 8080
+
+# The tests' browser driver and its tools, from npm at the versions of the
+# committed lockfile, kept out of the source tree.
+$(WEB_NODE)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@mkdir -p $(WEB_NODE)
+	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
+	@npm ci --prefix $(WEB_NODE) --no-audit --no-fund --loglevel=error
+
+# The desktop build draws the window that the page is compared with.
+test-web: build-test web $(WEB_NODE)/node_modules/.package-lock.json
+	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules tests/web/run $(WEB) $(BUILD)
+
+bench-web: web $(WEB_NODE)/node_modules/.package-lock.json
+	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules node bench/web.js $(WEB)
 
 clean:
 	@rm -rf build
