@@ -200,6 +200,10 @@ void TForm::FireCreate() {
   if (created_) return;
   created_ = true;
   if (OnCreate) OnCreate(this);
+  loaded_ = true;
+  // What waited to be measured is measured now, in the fonts and captions
+  // that will be seen.
+  for (TControl* control : controls_) (void)control->BoundsRect();
 }
 
 void TForm::setVisible(bool visible) {
