@@ -253,9 +253,9 @@ void TForm::paintEvent(QPaintEvent* event) {
   // any fractional scale of the desktop.
   QRegion layout;
   for (const QRect& r : event->region())
-    layout += QRectF(r.x() / fitScale_, r.y() / fitScale_, r.width() / fitScale_,
-                     r.height() / fitScale_)
-                  .toAlignedRect();
+    layout +=
+        QRectF(r.x() / fitScale_, r.y() / fitScale_, r.width() / fitScale_, r.height() / fitScale_)
+            .toAlignedRect();
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(fitScale_, fitScale_);
   PaintContent(p, layout);
