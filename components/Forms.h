@@ -234,6 +234,7 @@ class TApplication {
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;
   bool mainFormClosed_ = false;
+  int exitStatus_ = 0;
 };
 
 extern TApplication* Application;
