@@ -5,9 +5,11 @@
 // to a program's first complete frame, its resident size after start-up,
 // and the processor time it spends while it sits idle.
 //
-//   kramelit-xprobe startup [--runs N] [--settle-ms MS] PROGRAM BASELINE
+//   kramelit-xprobe startup [--runs N] [--settle-ms MS] NAME=PROGRAM NAME=PROGRAM...
 //   kramelit-xprobe idle [--seconds S] [--click X,Y] [--watch X,Y,W,H] PROGRAM [ARGS...]
 //
+// The start-up run launches the programs in turns, a round at a time, and
+// sets each figure of the first one against the others' in the same round.
 // The idle run clicks the given client point once the first frame is in
 // (the stopwatch key), and reports whether the watched box (by default the
 // stopwatch's face) changed over the run, which tells that it really ran.
@@ -43,6 +45,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -279,16 +282,20 @@ void Stop(XConnection& x, Launch& launch) {
 }
 
 struct StartupSample {
-  double map_ms, frame_ms;
+  double map_ms, frame_ms, cpu_ms;
   long rss_kb, peak_kb;
   bool complete;
 };
 
 StartupSample MeasureStartup(XConnection& x, const std::string& program, int settle_ms) {
   Launch launch = LaunchAndWaitForFrame(x, {program});
+  const long long cpuNs = SchedNanoseconds(launch.pid);
   std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
   const Pixels settled = x.Read(launch.window, 0, 0, Device(kWindowWidth), Device(kWindowHeight));
-  StartupSample sample{launch.map_ms, launch.frame_ms, ResidentKilobytes(launch.pid),
+  StartupSample sample{launch.map_ms,
+                       launch.frame_ms,
+                       cpuNs >= 0 ? double(cpuNs) / 1e6 : -1,
+                       ResidentKilobytes(launch.pid),
                        StatusKilobytes(launch.pid, "VmHWM:"),
                        !settled.empty() && settled == launch.first_frame};
   Stop(x, launch);
@@ -302,13 +309,21 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-void PrintSeries(const char* who, const std::vector<StartupSample>& samples) {
-  std::vector<double> frame, map, rss, peak;
+// One program of the start-up figures: its name in the key=value lines and
+// its launches, one a round.
+struct Contender {
+  std::string name, path;
+  std::vector<StartupSample> samples;
+};
+
+void PrintSeries(const Contender& c) {
+  std::vector<double> frame, map, cpu, rss, peak;
   int complete = 0;
   std::string list;
-  for (const StartupSample& s : samples) {
+  for (const StartupSample& s : c.samples) {
     frame.push_back(s.frame_ms);
     map.push_back(s.map_ms);
+    cpu.push_back(s.cpu_ms);
     rss.push_back(double(s.rss_kb));
     peak.push_back(double(s.peak_kb));
     complete += s.complete;
@@ -316,45 +331,63 @@ void PrintSeries(const char* who, const std::vector<StartupSample>& samples) {
     std::snprintf(buffer, sizeof buffer, "%s%.1f", list.empty() ? "" : ",", s.frame_ms);
     list += buffer;
   }
+  const char* who = c.name.c_str();
   std::printf("startup.%s.frame_ms=%.1f\n", who, Median(frame));
   std::printf("startup.%s.best_frame_ms=%.1f\n", who,
               *std::min_element(frame.begin(), frame.end()));
   std::printf("startup.%s.map_ms=%.1f\n", who, Median(map));
+  std::printf("startup.%s.cpu_ms=%.1f\n", who, Median(cpu));
   std::printf("startup.%s.rss_kb=%.0f\n", who, Median(rss));
   std::printf("startup.%s.peak_rss_kb=%.0f\n", who, Median(peak));
-  std::printf("startup.%s.complete=%d/%zu\n", who, complete, samples.size());
+  std::printf("startup.%s.complete=%d/%zu\n", who, complete, c.samples.size());
   std::printf("startup.%s.samples_ms=%s\n", who, list.c_str());
 }
 
-int RunStartup(int runs, int settle_ms, const std::string& program, const std::string& baseline) {
+// The median over the rounds of one figure of the first program divided by
+// the same figure of another in the same round.
+double PairedRatio(const Contender& ours, const Contender& other,
+                   double (*figure)(const StartupSample&)) {
+  std::vector<double> ratios;
+  for (std::size_t k = 0; k < ours.samples.size() && k < other.samples.size(); ++k)
+    ratios.push_back(figure(ours.samples[k]) / figure(other.samples[k]));
+  return Median(ratios);
+}
+
+int RunStartup(int runs, int settle_ms, std::vector<Contender> contenders) {
   XConnection x;
-  // One launch each first, so that neither pays alone for a cold disk cache
+  // One launch each first, so that none pays alone for a cold disk cache
   // or the font cache being built.
-  MeasureStartup(x, program, settle_ms);
-  MeasureStartup(x, baseline, settle_ms);
-  std::vector<StartupSample> ours, base;
-  for (int i = 0; i < runs; ++i) {
-    // Alternating which goes first spreads any drift of the machine evenly.
-    if (i % 2 == 0) {
-      ours.push_back(MeasureStartup(x, program, settle_ms));
-      base.push_back(MeasureStartup(x, baseline, settle_ms));
-    } else {
-      base.push_back(MeasureStartup(x, baseline, settle_ms));
-      ours.push_back(MeasureStartup(x, program, settle_ms));
+  for (const Contender& c : contenders) MeasureStartup(x, c.path, settle_ms);
+  const std::size_t n = contenders.size();
+  for (int round = 0; round < runs; ++round) {
+    // Each round starts with the next program and goes round in the same
+    // order, so that every program is first, second, ... equally often and
+    // a drift of the machine falls evenly on all.
+    for (std::size_t k = 0; k < n; ++k) {
+      Contender& c = contenders[(std::size_t(round) + k) % n];
+      c.samples.push_back(MeasureStartup(x, c.path, settle_ms));
     }
   }
   std::printf("startup.runs=%d\n", runs);
-  PrintSeries("program", ours);
-  PrintSeries("baseline", base);
-  // Each program launch against the baseline launch next to it: a burst of
-  // load on a shared machine then moves both sides of a ratio alike.
-  std::vector<double> paired, pairedMap;
-  for (std::size_t k = 0; k < ours.size() && k < base.size(); ++k) {
-    paired.push_back(ours[k].frame_ms / base[k].frame_ms);
-    pairedMap.push_back(ours[k].map_ms / base[k].map_ms);
+  for (const Contender& c : contenders) PrintSeries(c);
+  // The first program's launches against the others' launches of the same
+  // round: a burst of load on a shared machine then moves both sides of a
+  // ratio alike.
+  const Contender& ours = contenders.front();
+  for (std::size_t k = 1; k < n; ++k) {
+    const Contender& other = contenders[k];
+    const char* b = other.name.c_str();
+    std::printf("startup.paired.%s.frame=%.3f\n", b,
+                PairedRatio(ours, other, [](const StartupSample& s) { return s.frame_ms; }));
+    std::printf("startup.paired.%s.map=%.3f\n", b,
+                PairedRatio(ours, other, [](const StartupSample& s) { return s.map_ms; }));
+    std::printf("startup.paired.%s.cpu=%.3f\n", b,
+                PairedRatio(ours, other, [](const StartupSample& s) { return s.cpu_ms; }));
+    std::printf("startup.paired.%s.rss=%.3f\n", b,
+                PairedRatio(ours, other, [](const StartupSample& s) { return double(s.rss_kb); }));
+    std::printf("startup.paired.%s.peak_rss=%.3f\n", b,
+                PairedRatio(ours, other, [](const StartupSample& s) { return double(s.peak_kb); }));
   }
-  std::printf("startup.paired_ratio=%.2f\n", Median(paired));
-  std::printf("startup.paired_map_ratio=%.2f\n", Median(pairedMap));
   return 0;
 }
 
@@ -405,7 +438,7 @@ int RunIdle(double seconds, std::optional<std::pair<int, int>> click, Box watch,
 
 [[noreturn]] void Usage() {
   Fail(
-      "usage: kramelit-xprobe startup [--runs N] [--settle-ms MS] PROGRAM BASELINE\n"
+      "usage: kramelit-xprobe startup [--runs N] [--settle-ms MS] NAME=PROGRAM NAME=PROGRAM...\n"
       "       kramelit-xprobe idle [--seconds S] [--click X,Y] [--watch X,Y,W,H] PROGRAM "
       "[ARGS...]");
 }
@@ -443,7 +476,15 @@ int main(int argc, char** argv) {
     }
   }
   const std::vector<std::string> rest(argv + i, argv + argc);
-  if (mode == "startup" && rest.size() == 2) return RunStartup(runs, settle_ms, rest[0], rest[1]);
+  if (mode == "startup" && rest.size() >= 2) {
+    std::vector<Contender> contenders;
+    for (const std::string& named : rest) {
+      const auto equals = named.find('=');
+      if (equals == std::string::npos || equals == 0) Usage();
+      contenders.push_back({named.substr(0, equals), named.substr(equals + 1), {}});
+    }
+    return RunStartup(runs, settle_ms, std::move(contenders));
+  }
   if (mode == "idle" && !rest.empty()) return RunIdle(seconds, click, watch, rest);
   Usage();
 }

@@ -1,59 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Крамелит developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// What meets the desktop in the same way on every platform.
+
 #include "components/Desktop.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QUrl>
-#include <QWidget>
 
-#include <X11/Xlib.h>
-#include <fontconfig/fontconfig.h>
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
-
-QString PreferredPlatform() {
-  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return {};
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) return {};
-  // Native Wayland stays the fallback for a session whose X server is gone.
-  return QStringLiteral("xcb;wayland");
-}
-
-std::jthread ReadFontConfigurationAside() {
-  return std::jthread([] { (void)FcInit(); });
-}
-
-bool SessionBusAvailable() {
-  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
-  const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtimeDir.isEmpty()) return false;
-  const QFileInfo bus(QDir(runtimeDir).filePath(QStringLiteral("bus")));
-  return bus.exists() && !bus.isDir();
-}
-
-namespace {
-
-// An address that cannot be reached and that D-Bus does not try to start:
-// a connection to it fails at once.
-constexpr char kNoBus[] = "unix:path=/nonexistent/kramelit-no-session-bus";
-
-}  // namespace
-
-NoSessionBusGuard::NoSessionBusGuard() {
-  if (SessionBusAvailable()) return;
-  active_ = true;
-  qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBus);
-}
-
-NoSessionBusGuard::~NoSessionBusGuard() {
-  if (active_ && qgetenv("DBUS_SESSION_BUS_ADDRESS") == kNoBus)
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-}
+namespace desktop {
 
 QPalette FixedPalette() {
   // The light scheme that the window has always been drawn in: a face of
@@ -96,37 +51,18 @@ QPalette FixedPalette() {
   return palette;
 }
 
-void SetX11WindowName(QWidget* window, const QString& title) {
-  // The offscreen platform answers to the X11 interface too, without a
-  // display behind it.
-  if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->internalWinId()) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->display() || !x11->connection()) return;
-  // Qt has just written its own through Xlib, whose queue goes out first.
-  XFlush(x11->display());
-  xcb_connection_t* connection = x11->connection();
-  static constexpr char kUtf8String[] = "UTF8_STRING";
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, std::strlen(kUtf8String), kUtf8String), nullptr);
-  if (!reply) return;
-  const xcb_atom_t utf8String = reply->atom;
-  std::free(reply);
-  const QByteArray bytes = title.toUtf8();
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
-                      XCB_ATOM_WM_NAME, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
-  xcb_flush(connection);
-}
-
 namespace {
 
 void DropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 }  // namespace
 
-void OpenUrlQuietly(const QUrl& url) {
+void OpenUrl(const QUrl& url) {
   // Qt reports a desktop without a browser on stderr while it looks for one;
   // the handler is ours only for the length of the call.
   const QtMessageHandler previous = qInstallMessageHandler(DropMessage);
   (void)QDesktopServices::openUrl(url);
   qInstallMessageHandler(previous);
 }
+
+}  // namespace desktop

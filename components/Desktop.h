@@ -4,53 +4,70 @@
 #pragma once
 
 // Where the library meets the desktop it runs on: the window system, the
-// session bus and the URL handler. Nothing here knows the program.
+// session bus, the fonts and the URL handler. Everything that differs from
+// one desktop to another is declared here and defined in one file per
+// platform, which the build picks (DesktopLinux.cpp for X11 and Wayland);
+// what is the same everywhere is in Desktop.cpp. Nothing here knows the
+// program.
 
+#include <QByteArray>
 #include <QPalette>
-#include <QString>
+#include <QSize>
 
-#include <thread>
+#include <memory>
+#include <vector>
 
+class QString;
 class QUrl;
 class QWidget;
 
-// The platform Qt should start on, as a "-platform" value, or empty for Qt's
-// own choice. A fixed dialog placed at a given spot needs X11 to keep its
-// place and its window manager's frame, so where an X display is there, as
-// XWayland is in every Wayland session, it is preferred; the user's
-// QT_QPA_PLATFORM always wins.
-QString PreferredPlatform();
+namespace desktop {
 
-// Starts reading the system's font configuration on a thread of its own and
-// hands that thread back; it is joined when it goes. Fontconfig reads its
-// configuration, dozens of XML files, the first time anything asks it for a
-// font, which in Qt is the first text measured, after the display is open.
-// Read beside Qt's connection to the display instead, it is ready by then,
-// and Qt's own call finds it done (fontconfig's start-up is safe from any
-// thread).
-std::jthread ReadFontConfigurationAside();
+// Looks, before Qt starts, whether Qt will find a display to open the window
+// on. Without one Qt aborts with a page about reinstalling; this says it in
+// one line instead. Returns false after writing that line to stderr; true
+// where there is nothing to look for.
+bool CheckDisplay();
 
-// Holds the session bus off while Qt starts, when there is no session bus to
-// find: D-Bus would otherwise start one of its own for the accessibility
-// bridge, which takes seconds and serves no one (a screen reader lives on the
-// session's own bus). Undone when the guard goes, so that what the program
-// starts later looks for a bus as usual.
-class NoSessionBusGuard {
+// What the desktop needs done around the making of the QApplication, and
+// kept up while it lives. Made right before the QApplication, told when it
+// is there, and let go before it goes; the application object holds it.
+class StartUp {
  public:
-  NoSessionBusGuard();
-  ~NoSessionBusGuard();
-  NoSessionBusGuard(const NoSessionBusGuard&) = delete;
-  NoSessionBusGuard& operator=(const NoSessionBusGuard&) = delete;
+  StartUp();
+  ~StartUp();
+  StartUp(const StartUp&) = delete;
+  StartUp& operator=(const StartUp&) = delete;
 
-  bool Active() const { return active_; }
+  // What to put on Qt's command line after the program's name, such as the
+  // platform to start on. Valid while this lives, as Qt needs them to be.
+  const std::vector<QByteArray>& QtArguments() const;
+  // Called once, right after the QApplication is made.
+  void ApplicationMade();
 
  private:
-  bool active_ = false;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
-// True when a session bus can be reached without starting one: an address in
-// DBUS_SESSION_BUS_ADDRESS, or the user bus socket in XDG_RUNTIME_DIR.
-bool SessionBusAvailable();
+// Gives a top-level window a size that neither the user nor the desktop can
+// change: a window manager or compositor that minimises, maximises or fills
+// the screen with it anyway is undone at once. Called again, it takes the
+// new size.
+void FixWindowSize(QWidget* window, QSize size);
+// The window takes any size again and the desktop's states are left alone.
+void FreeWindowSize(QWidget* window);
+
+// Writes the window's title where the toolkit writes it wrongly or not at
+// all (X11's WM_NAME, which Qt writes in the locale's encoding). Called
+// whenever the title changes and whenever the window is shown; does nothing
+// before the window has its native window.
+void SetNativeWindowTitle(QWidget* window, const QString& title);
+
+// Hands the address to the desktop's URL handler. Whether a browser opened
+// or not, nothing is said: the toolkit's complaint that it found no browser
+// is kept off the terminal.
+void OpenUrl(const QUrl& url);
 
 // The colours everything here is drawn with: a light grey face, black text,
 // whatever the desktop's colour scheme says; every colour of the window is
@@ -58,13 +75,4 @@ bool SessionBusAvailable();
 // take theirs from this.
 QPalette FixedPalette();
 
-// The window's title in WM_NAME as UTF-8. Qt writes WM_NAME through Xlib in
-// the locale's encoding, which under the C locale is Latin-1 holding UTF-8
-// bytes; window managers that read WM_NAME then show mojibake. Does nothing
-// off X11 or before the window has its native window.
-void SetX11WindowName(QWidget* window, const QString& title);
-
-// Hands the address to the desktop's URL handler. Whether a browser opened
-// or not, nothing is said: the toolkit's complaint that it found no browser
-// is kept off the terminal.
-void OpenUrlQuietly(const QUrl& url);
+}  // namespace desktop

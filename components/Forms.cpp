@@ -6,16 +6,12 @@
 #include "components/Accessibility.h"
 #include "components/Desktop.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +30,7 @@ TForm::TForm()
   setFocusPolicy(Qt::StrongFocus);
   // Every colour of the window is the layout's; a dark desktop theme must
   // not reach the faces and bevels that the style draws.
-  setPalette(FixedPalette());
+  setPalette(desktop::FixedPalette());
 }
 
 TForm::~TForm() {
@@ -51,100 +47,32 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == bsDialog) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    fixedSize_ = size();
-    LockSize(true);
+    desktop::FixWindowSize(this, size());
   } else {
     setWindowFlags(Qt::Window);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    desktop::FreeWindowSize(this);
   }
   // Changing the flags hides a shown window.
   if (wasVisible) show();
 }
 
 void TForm::SetClientSize(int width, int height) {
-  if (borderStyle_ == bsDialog) {
-    fixedSize_ = QSize(width, height);
-    LockSize(true);
-  } else {
+  if (borderStyle_ == bsDialog)
+    desktop::FixWindowSize(this, QSize(width, height));
+  else
     resize(width, height);
-  }
-}
-
-void TForm::LockSize(bool locked) {
-  if (locked) {
-    setFixedSize(fixedSize_);
-  } else {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
 }
 
 bool TForm::event(QEvent* event) {
-  if (event->type() == QEvent::WinIdChange) WatchNativeWindow();
-  // The size is locked again once the window is back at it: on Wayland a
-  // size of our own before the compositor has let go of the maximised state
-  // would be the protocol error again.
-  if (event->type() == QEvent::Resize && borderStyle_ == bsDialog && size() == fixedSize_ &&
-      maximumSize() != fixedSize_ &&
-      !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-    LockSize(true);
   // Qt writes the title again whenever it maps the window.
-  if (event->type() == QEvent::Show) SetX11WindowName(this, windowTitle());
+  if (event->type() == QEvent::Show) desktop::SetNativeWindowTitle(this, windowTitle());
   return QWidget::event(event);
 }
 
 void TForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::WindowTitleChange) SetX11WindowName(this, windowTitle());
-  if (event->type() != QEvent::WindowStateChange || borderStyle_ != bsDialog) return;
-  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-    QTimer::singleShot(0, this, [this] { RefuseWindowState(); });
-}
-
-void TForm::WatchNativeWindow() {
-  QWindow* window = windowHandle();
-  if (!window || window == watchedWindow_) return;
-  watchedWindow_ = window;
-  // The native window tells of a state before the widget hears of it: on
-  // Wayland, Qt's own title bar asks the compositor directly.
-  connect(window, &QWindow::windowStateChanged, this,
-          [this](Qt::WindowState state) { NativeStateChanged(state); });
-}
-
-void TForm::NativeStateChanged(Qt::WindowState state) {
-  if (borderStyle_ != bsDialog) return;
-  if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-    // A Wayland surface must take the size that the compositor gives a
-    // maximised window or be cut off with a protocol error; it takes it for
-    // the moment and asks to be put back (RefuseWindowState).
-    LockSize(false);
-  } else if (state == Qt::WindowMinimized) {
-    QTimer::singleShot(0, this, [this] { ComeBack(); });
-  }
-}
-
-void TForm::RefuseWindowState() {
-  const Qt::WindowStates states = windowState();
-  if (states & Qt::WindowMinimized) {
-    ComeBack();
-  } else if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    setWindowState(states & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-  }
-}
-
-void TForm::ComeBack() {
-  if (!isVisible() && !isMinimized()) return;
-  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    // Wayland has no way back from minimised but a new surface; the
-    // compositor shows it again.
-    hide();
-    show();
-  } else {
-    showNormal();
-  }
-  raise();
-  activateWindow();
+  if (event->type() == QEvent::WindowTitleChange)
+    desktop::SetNativeWindowTitle(this, windowTitle());
 }
 
 void TForm::SetColor(const QColor& color) {
@@ -325,26 +253,17 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 TApplication::TApplication(int& argc, char** argv) {
-  if (argc > 0 && argv && argv[0]) programName_ = argv[0];
-  qtArgv_[0] = programName_.data();
+  qtArguments_.emplace_back(argc > 0 && argv && argv[0] ? argv[0] : "");
   if (!QApplication::instance()) {
-    platform_ = PreferredPlatform().toLocal8Bit();
-    if (!platform_.isEmpty()) {
-      qtArgv_[qtArgc_++] = platformOption_.data();
-      qtArgv_[qtArgc_++] = platform_.data();
-    }
-    const NoSessionBusGuard noBus;
-    std::jthread fonts = ReadFontConfigurationAside();
-    ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_);
-    fonts.join();
-    // Qt lists every installed face the first time a font is looked up;
-    // done here, that overlaps the start of building the window, which looks
-    // up its first font only after its pictures and the icon are under way.
-    // The database is shared between threads and locks itself.
-    fontDatabase_ = std::jthread([] { (void)QFontDatabase::families(); });
-    // The accessibility bridge looks for its bus when it is first asked
-    // for; it is asked now, while the guard holds.
-    if (noBus.Active()) (void)QAccessible::isActive();
+    desktop_ = std::make_unique<desktop::StartUp>();
+    for (const QByteArray& argument : desktop_->QtArguments()) qtArguments_.push_back(argument);
+  }
+  for (QByteArray& argument : qtArguments_) qtArgv_.push_back(argument.data());
+  qtArgc_ = int(qtArgv_.size());
+  qtArgv_.push_back(nullptr);
+  if (desktop_) {
+    ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
+    desktop_->ApplicationMade();
   }
   // Only the main form ends the program, as it always has.
   QApplication::setQuitOnLastWindowClosed(false);

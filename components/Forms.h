@@ -9,19 +9,19 @@
 
 #include <QIcon>
 #include <QImage>
-#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
 class AccessibleLayout;
 class QApplication;
-class QWindow;
+namespace desktop {
+class StartUp;
+}
 
 enum TFormBorderStyle { bsSizeable, bsDialog };
 
@@ -110,19 +110,12 @@ class TForm : public QWidget, public TComponent {
   void TrackMouse(QPoint pos);
   void SetHot(TControl* control);
   void FireCreate();
-  void WatchNativeWindow();
-  void NativeStateChanged(Qt::WindowState state);
-  void LockSize(bool locked);
-  void RefuseWindowState();
-  void ComeBack();
 
   std::vector<TControl*> controls_;
   std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
   TFormBorderStyle borderStyle_ = bsSizeable;
-  QSize fixedSize_;
-  QPointer<QWindow> watchedWindow_;
   QColor color_{240, 240, 240};
   TFont font_;
   bool formVisible_ = false;
@@ -173,15 +166,15 @@ class TApplication {
   void AddForm(TForm* form);
   void FormClosed(TForm* form);
 
-  int qtArgc_ = 1;
-  char* qtArgv_[4] = {nullptr, nullptr, nullptr, nullptr};
-  QByteArray programName_;
-  QByteArray platformOption_{"-platform"};
-  QByteArray platform_;
+  // Qt's command line: the program's name and what the desktop adds. Qt
+  // keeps the count and the array for as long as it runs.
+  std::vector<QByteArray> qtArguments_;
+  std::vector<char*> qtArgv_;
+  int qtArgc_ = 0;
   std::unique_ptr<QApplication> ownApp_;
-  // Fills Qt's font database while the first form is put together; it goes
-  // before the application does.
-  std::jthread fontDatabase_;
+  // What the desktop keeps up while the application lives; it goes before
+  // the application does.
+  std::unique_ptr<desktop::StartUp> desktop_;
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;
   bool mainFormClosed_ = false;

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "components/GIFDecoder.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -13,15 +15,8 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 class QPainter;
-
-// A picture that cannot be read: damaged or truncated data, or a file that
-// is not there. The message says which and why.
-class EInvalidGraphic : public std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 // A GIF picture of one frame, decoded once when it is loaded. Its
 // transparent colour is the colour of the colour-table entry that the
@@ -29,9 +24,7 @@ class EInvalidGraphic : public std::runtime_error {
 // see-through, whichever table index it was stored under.
 class TGIFImage {
  public:
-  // The largest side accepted, far above any picture of the window; a file
-  // claiming more is damaged or hostile.
-  static constexpr int kMaxSide = 4096;
+  static constexpr int kMaxSide = gif::kMaxSide;
 
   // gifDoubleSize, when given, is the same picture at twice the size, drawn
   // wherever a logical pixel is more than one device pixel. On error the

@@ -4,27 +4,48 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace drill {
 
-// The window's labels that the drill writes and reads.
+// The window's labels that the drill writes and reads, listed once: the
+// enum, the names below and every table of the window or a test that is
+// indexed by a Field are made from this list, so they cannot fall out of
+// order. DRILL_FIELDS(X) calls X(name) for each, in the enum's order; the
+// names are the labels' own.
+#define DRILL_FIELDS(X) \
+  X(L_tema)             \
+  X(L_pr1)              \
+  X(L_znak)             \
+  X(L_pr2)              \
+  X(L_ravno)            \
+  X(L_otv)              \
+  X(L_ver)              \
+  X(Lbl_zad)            \
+  X(Lbl_osh)            \
+  X(Ls)                 \
+  X(Lds)                \
+  X(Lm)                 \
+  X(Ldm)
+
 enum class Field {
-  L_tema,
-  L_pr1,
-  L_znak,
-  L_pr2,
-  L_ravno,
-  L_otv,
-  L_ver,
-  Lbl_zad,
-  Lbl_osh,
-  Ls,
-  Lds,
-  Lm,
-  Ldm
+#define DRILL_FIELD_ENUMERATOR(name) name,
+  DRILL_FIELDS(DRILL_FIELD_ENUMERATOR)
+#undef DRILL_FIELD_ENUMERATOR
 };
-inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::Ldm) + 1;
+
+// The labels' names, indexed by Field.
+inline constexpr std::string_view kFieldNames[] = {
+#define DRILL_FIELD_NAME(name) #name,
+    DRILL_FIELDS(DRILL_FIELD_NAME)
+#undef DRILL_FIELD_NAME
+};
+inline constexpr std::size_t kFieldCount = std::size(kFieldNames);
+
+inline constexpr std::string_view FieldName(Field f) {
+  return kFieldNames[static_cast<std::size_t>(f)];
+}
 
 // What the drill needs of the window; captions are UTF-8. The captions are
 // the only copy of the board's texts: the drill keeps no shadow of them, so

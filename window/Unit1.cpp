@@ -56,12 +56,12 @@ class TForm1::FormBoard final : public drill::Board {
   void SetTimerEnabled(bool enabled) override { form_.Timer1->SetEnabled(enabled); }
 
  private:
-  // In the order of drill::Field.
+  // Indexed by drill::Field: the form's labels carry the fields' names.
   static constexpr TLabel* TForm1::*kLabels[] = {
-      &TForm1::L_tema, &TForm1::L_pr1, &TForm1::L_znak,  &TForm1::L_pr2,   &TForm1::L_ravno,
-      &TForm1::L_otv,  &TForm1::L_ver, &TForm1::Lbl_zad, &TForm1::Lbl_osh, &TForm1::Ls,
-      &TForm1::Lds,    &TForm1::Lm,    &TForm1::Ldm};
-  static_assert(std::size(kLabels) == drill::kFieldCount);
+#define FORM_LABEL(name) &TForm1::name,
+      DRILL_FIELDS(FORM_LABEL)
+#undef FORM_LABEL
+  };
 
   TLabel* Label(drill::Field f) const { return form_.*kLabels[static_cast<std::size_t>(f)]; }
 
@@ -365,7 +365,7 @@ void TForm1::Image17Click(TObject*) { stopwatch_->StartStop(); }
 // The page opens in the user's browser through the desktop's URL handler;
 // whether one is there or not, the drill goes on as it was, and nothing is
 // said.
-void TForm1::Image18Click(TObject*) { OpenUrlQuietly(HomePage()); }
+void TForm1::Image18Click(TObject*) { desktop::OpenUrl(HomePage()); }
 
 void TForm1::Timer1Timer(TObject*) { stopwatch_->Tick(); }
 

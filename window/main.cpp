@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Крамелит developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "window/DisplayCheck.h"
+#include "components/Desktop.h"
 #include "window/Identity.h"
 #include "window/Unit1.h"
 
@@ -9,7 +9,7 @@
 #include <exception>
 
 int main(int argc, char** argv) {
-  if (!CheckDisplay()) return 1;
+  if (!desktop::CheckDisplay()) return 1;
   TApplication application(argc, argv);
   try {
     Application->Initialize(ProgramIdentity());

@@ -19,15 +19,8 @@
 namespace drill_test {
 
 using drill::Field;
+using drill::FieldName;
 using drill::kFieldCount;
-
-inline const char* FieldName(Field f) {
-  static constexpr const char* kNames[] = {"L_tema", "L_pr1", "L_znak",  "L_pr2",   "L_ravno",
-                                           "L_otv",  "L_ver", "Lbl_zad", "Lbl_osh", "Ls",
-                                           "Lds",    "Lm",    "Ldm"};
-  static_assert(std::size(kNames) == kFieldCount);
-  return kNames[static_cast<std::size_t>(f)];
-}
 
 inline std::size_t CodePoints(std::string_view utf8) {
   return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
@@ -52,7 +45,7 @@ class FakeBoard final : public drill::Board {
     // The layout's placeholders and design places, so that a field the
     // drill forgets to write shows up in the tests.
     for (std::size_t i = 0; i < kFieldCount; ++i)
-      labels_[i].caption = FieldName(static_cast<Field>(i));
+      labels_[i].caption = std::string(FieldName(static_cast<Field>(i)));
     for (Field f : {Field::Ls, Field::Lds, Field::Lm, Field::Ldm}) At(f).caption = "0";
     for (Field f : {Field::L_pr1, Field::L_pr2, Field::L_ravno, Field::L_otv}) At(f).top = 116;
     At(Field::L_pr1).left = 57;

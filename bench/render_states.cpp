@@ -1,0 +1,192 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Renders the window, with draws fixed by a seed, in every state that the
+// window's tests drive it through, and writes each as a PNG: once painted
+// whole (TForm::Render, at ratios 1, 1.25, 1.5 and 2) and once as the
+// screen shows it, the frame that the first paint and every partial repaint
+// since have left on Qt's offscreen screen at the process's scale. Two
+// builds whose files are byte for byte the same draw the same pixels.
+//
+//   kramelit-render-states --out DIR [--scale S]
+//
+// bench/compare-renders runs it for two builds and compares.
+
+#include "bench/OffscreenWindow.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+// The same draws on every run and in every build.
+class SeededRandom final : public drill::Random {
+ public:
+  void Randomize() override {}
+  int Below(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(engine_); }
+
+ private:
+  std::mt19937 engine_{20260101u};
+};
+
+// The places a pupil clicks, as the window's tests name them.
+const QPoint kKeyCentre[] = {{79 + 25, 370 + 24},  {149 + 25, 370 + 24}, {219 + 25, 370 + 24},
+                             {289 + 25, 370 + 24}, {359 + 25, 370 + 24}, {79 + 25, 300 + 24},
+                             {149 + 25, 300 + 24}, {219 + 25, 300 + 24}, {289 + 25, 300 + 24},
+                             {359 + 25, 300 + 24}};  // digits 0 .. 9
+const QPoint kComma{79 + 25, 440 + 24};
+const QPoint kDelete{149 + 60, 440 + 24};
+const QPoint kCheck{289 + 60, 440 + 24};
+const QPoint kStopwatch{289 + 25, 620 + 24};
+const QPoint kAddition{494 + 90, 180 + 15};
+const QPoint kSubtraction{494 + 90, 215 + 15};
+const QPoint kTask{494 + 75, 470 + 15};
+const QPoint kReset{494 + 75, 112 + 15};
+const QPoint kOutside{660, 730};
+
+class Session {
+ public:
+  Session(const QString& out) : out_(out) {
+    form_ = std::make_unique<TForm1>(std::make_unique<SeededRandom>());
+    recorder_ = std::make_unique<bench::PaintRecorder>(form_.get());
+    form_->AfterConstruction();
+    bench::ShowAndWait(form_.get(), *recorder_);
+  }
+
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    const QPointF local(at);
+    QMouseEvent event(type, local, QPointF(form_->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(form_.get(), &event);
+    bench::FlushRepaint();
+  }
+  void Move(QPoint at) { Mouse(QEvent::MouseMove, at, Qt::NoButton); }
+  void Press(QPoint at) { Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton); }
+  void Release(QPoint at) { Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+  void Click(QPoint at) {
+    Move(at);
+    Press(at);
+    Release(at);
+  }
+  void Type(const std::string& text) {
+    for (char c : text) Click(c == ',' ? kComma : kKeyCentre[c - '0']);
+  }
+  std::string Expected() const { return drill::DecToStr(form_->Drill().State().otv_pr); }
+
+  // Writes the state under the next number and the given name.
+  void Shoot(const char* name) {
+    bench::FlushRepaint();
+    const QString stem =
+        QStringLiteral("%1-%2").arg(++count_, 2, 10, QLatin1Char('0')).arg(QLatin1String(name));
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0})
+      Save(form_->Render(ratio), stem + QStringLiteral(".render@%1").arg(ratio));
+    // What the repaints so far have left in the window's back buffer, which
+    // the offscreen platform's raster buffer is. (Its screen grab clips a
+    // scaled window to its unscaled size.)
+    const auto* shown = dynamic_cast<const QImage*>(form_->backingStore()->paintDevice());
+    if (!shown) {
+      std::fprintf(stderr, "the window's back buffer is not an image\n");
+      std::exit(1);
+    }
+    Save(*shown, stem + QStringLiteral(".screen"));
+  }
+
+  TForm1& Form() { return *form_; }
+
+ private:
+  void Save(const QImage& image, const QString& name) {
+    const QString path = QDir(out_).filePath(name + QStringLiteral(".png"));
+    if (!image.save(path)) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+      std::exit(1);
+    }
+  }
+
+  QString out_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<bench::PaintRecorder> recorder_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double scale = 1;
+  const char* out = nullptr;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--scale") == 0) scale = std::atof(argv[i + 1]);
+    if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+  }
+  if (!out || scale <= 0) {
+    std::fprintf(stderr, "usage: kramelit-render-states --out DIR [--scale S]\n");
+    return 2;
+  }
+  bench::UseOffscreenPlatform(scale);
+  QApplication app(argc, argv);
+  QDir().mkpath(QString::fromLocal8Bit(out));
+  Session s{QString::fromLocal8Bit(out)};
+
+  s.Shoot("start");
+  s.Type("1234567890,");
+  s.Shoot("every-key");
+  s.Click(kDelete);
+  s.Click(kDelete);
+  s.Shoot("deleted");
+  s.Click(kTask);
+  s.Type(s.Expected());
+  s.Click(kCheck);
+  s.Shoot("right");
+  s.Click(kTask);
+  s.Shoot("new-task");
+  std::string wrong = s.Expected();
+  wrong += wrong.find(',') == std::string::npos ? ",0" : "0";
+  s.Type(wrong);
+  s.Click(kCheck);
+  s.Shoot("wrong");
+  s.Click(kCheck);
+  s.Click(kDelete);
+  s.Shoot("verdict-cleared");
+  s.Click(kTask);
+  s.Click(kCheck);
+  s.Shoot("empty-answer-wrong");
+  for (int i = 0; i < 11; ++i) s.Click(kTask);
+  s.Shoot("two-digit-counters");
+  s.Click(kSubtraction);
+  s.Shoot("subtraction");
+  s.Click({509, 230});
+  s.Shoot("click-on-the-dot");
+  s.Click(kAddition);
+  s.Shoot("addition");
+  s.Click(kReset);
+  s.Shoot("reset");
+  s.Move(kAddition);
+  s.Shoot("hover-under-the-dot");
+  s.Press(kAddition);
+  s.Shoot("press-under-the-dot");
+  s.Release(kAddition);
+  s.Move(kOutside);
+  s.Shoot("released");
+  s.Click(kStopwatch);
+  for (int i = 0; i < 75; ++i) s.Form().Timer1->OnTimer(s.Form().Timer1);
+  s.Shoot("stopwatch-01-15");
+  s.Click(kStopwatch);
+  s.Shoot("stopwatch-stopped");
+  s.Click(kStopwatch);
+  s.Shoot("stopwatch-reset");
+  s.Click(kTask);
+  s.Type(std::string(60, '7'));
+  s.Shoot("long-answer");
+  return 0;
+}
