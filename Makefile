@@ -9,7 +9,8 @@ PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-test configure build run test test-asan assets bench soak fuzz clean
+.PHONY: all deps deps-test configure build run test test-asan assets bench soak fuzz clean \
+	windows windows-configure test-windows
 
 all: build
 
@@ -51,6 +52,25 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@tests/fuzz/run build/fuzz
+
+# The Windows program, cross-built with MinGW-w64: Qt and giflib are built
+# from Debian's sources once into a cache outside the tree
+# (packaging/windows/build-deps), then the program, its portable zip and its
+# installer under build/windows/packages.
+windows: windows-configure
+	@cmake --build --preset windows -j $(JOBS) --target windows-packages
+
+windows-configure:
+	@scripts/install-deps --windows
+	@prefix=$$(JOBS=$(JOBS) packaging/windows/build-deps) && \
+	  KRAMELIT_WINDOWS_PREFIX=$$prefix cmake --preset windows >/dev/null
+
+# The Windows build's tests under Wine on a virtual display: the drill's and
+# the components' tests, the program by pointer clicks, the zip and the
+# installer.
+test-windows: windows
+	@cmake --build --preset windows -j $(JOBS)
+	@tests/windows/run-ctest
 
 clean:
 	@rm -rf build

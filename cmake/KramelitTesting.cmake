@@ -15,8 +15,13 @@ function(kramelit_add_gtest name)
     list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_QPA_FONTDIR=/usr/share/fonts")
     # CTest lists the tests by running the program before any test runs;
     # that listing needs the offscreen platform as much as the tests do.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen)
+    # Built for another system, the program runs through the build's
+    # emulator (Wine), which keeps QT_ variables from it: the test main
+    # sets the platform itself.
+    if(NOT CMAKE_CROSSCOMPILING)
+      set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+        ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen)
+    endif()
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

@@ -3,6 +3,8 @@
 
 #include "test_support.h"
 
+#include "components/Desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
@@ -223,7 +225,7 @@ TEST_P(FaceSubstitution, WindowsFacesBecomeTheMetricCompatibleOnes) {
   TFont font;
   font.SetName(GetParam().asked);
   EXPECT_EQ(font.Name(), QString::fromLatin1(GetParam().asked));
-  EXPECT_EQ(SubstitutedFaces(GetParam().asked).front(), QString::fromLatin1(GetParam().family));
+  EXPECT_EQ(desktop::SubstitutedFaces(GetParam().asked).front(), QString::fromLatin1(GetParam().family));
   // The face Qt really picks, not just the name it was given.
   EXPECT_EQ(QFontInfo(font.ToQFont()).family(), QString::fromLatin1(GetParam().family));
 }
