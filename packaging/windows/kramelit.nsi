@@ -8,6 +8,9 @@
 ; files made from the portable folder.
 ;   OUTFILE VERSION PUBLISHER HOMEPAGE STAGE FILES_INSTALL FILES_UNINSTALL
 Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs,
+; and under a Wine that has no 32-bit half.
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 
@@ -78,5 +81,8 @@ Section "Uninstall"
   !include "${FILES_UNINSTALL}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The per-user programs folder, which the installer may have made; kept
+  ; if anything else is in it.
+  RMDir "$LOCALAPPDATA\Programs"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -28,8 +28,18 @@ trap cleanup EXIT
 
 # A display and a fresh Wine prefix, both the test's own.
 start_wine_session() {
-  fresh_xvfb "$work" || fail "$why"
-  export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # On a machine where other servers come and go, a new server now and then
+  # does not answer; a second and a third are tried.
+  local attempt
+  for attempt in 1 2 3; do
+    fresh_xvfb "$work" && break
+    echo "$name: attempt $attempt: $why" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    ((attempt < 3)) || fail "$why"
+  done
+  export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   "$root/packaging/windows/wine-prefix" "$WINEPREFIX" || fail "no Wine prefix"
   unset WINEPATH
 }
