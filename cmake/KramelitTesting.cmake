@@ -25,8 +25,14 @@ function(kramelit_add_gtest name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  set(properties ENVIRONMENT "${env}")
+  if(ARG_QT AND WIN32)
+    # On Windows the Qt tests open real windows and move the real pointer,
+    # so they take turns with the screen.
+    list(APPEND properties RESOURCE_LOCK windows_desktop)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}")
+    PROPERTIES ${properties})
 endfunction()
