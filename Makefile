@@ -3,13 +3,14 @@
 #
 # The front door: `make run` and `make test` each install what is missing,
 # configure, build and then start the program or run every test. `make run`
-# builds only the program; `make test` builds everything else as well.
+# configures and builds only the program; `make test` configures the tests,
+# the artwork tools and the benchmarks as well, and builds everything.
 
 PRESET ?= release
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps deps-test configure build run test test-asan assets bench soak fuzz clean \
+.PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean \
 	windows windows-configure test-windows
 
 all: build
@@ -23,27 +24,34 @@ deps-test:
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
 
+configure-test: deps-test
+	@cmake --preset $(PRESET) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
+
 build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+build-test: configure-test
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target kramelit
 	@$(BUILD)/window/kramelit
 
-test: deps-test build
-	@ctest --preset $(PRESET) --output-on-failure
+# KRAMELIT_JOBS: how many jobs a test that builds the program itself may use.
+test: build-test
+	@KRAMELIT_JOBS=$(JOBS) ctest --preset $(PRESET) --output-on-failure
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 # Draws the pictures under assets/ again from their descriptions.
-assets: build
+assets: build-test
 	@cmake --build --preset $(PRESET) --target assets-redraw
 
-bench: deps-test build
+bench: build-test
 	@bench/run-all $(BUILD)
 
-soak: deps-test build
+soak: build-test
 	@tests/soak/run $(BUILD)
 
 fuzz:
@@ -69,6 +77,7 @@ windows-configure:
 # the components' tests, the program by pointer clicks, the zip and the
 # installer.
 test-windows: windows
+	@cmake --preset windows -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 	@tests/windows/run-ctest
 

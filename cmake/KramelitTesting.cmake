@@ -6,13 +6,18 @@
 # QT gives it the Qt test main (tests/support), which makes the QApplication,
 # and runs it on Qt's offscreen platform, so no display is needed.
 function(kramelit_add_gtest name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "PLATFORM" "SOURCES;LIBS" ${ARGN})
+  # PLATFORM: another value for QT_QPA_PLATFORM, such as the offscreen
+  # platform with a screen configuration of its own.
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
   set(env "")
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE kramelit_test_qt_main)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen" "QT_QPA_FONTDIR=/usr/share/fonts")
+    list(APPEND env "QT_QPA_PLATFORM=${ARG_PLATFORM}" "QT_QPA_FONTDIR=/usr/share/fonts")
     # CTest lists the tests by running the program before any test runs;
     # that listing needs the offscreen platform as much as the tests do.
     # Built for another system, the program runs through the build's
@@ -20,7 +25,7 @@ function(kramelit_add_gtest name)
     # sets the platform itself.
     if(NOT CMAKE_CROSSCOMPILING)
       set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-        ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen)
+        ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=${ARG_PLATFORM})
     endif()
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)

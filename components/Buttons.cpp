@@ -21,10 +21,6 @@ void TSpeedButton::SetCaption(const QString& caption) {
   NotifyAccessibleNameChanged();
 }
 
-QString TSpeedButton::AccessibleText() const {
-  return AccessibleName().isEmpty() ? caption_ : AccessibleName();
-}
-
 void TSpeedButton::MouseDown(Qt::MouseButton button, QPoint pos) {
   TControl::MouseDown(button, pos);
   SetPointerInside(BoundsRect().contains(pos));
@@ -73,6 +69,7 @@ void TSpeedButton::Paint(QPainter& p) {
   option.state |= QStyle::State_Enabled;
   option.state |= Pressed() ? QStyle::State_Sunken : QStyle::State_Raised;
   if (mouseInControl_) option.state |= QStyle::State_MouseOver;
+  if (ShowsFocus()) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
   option.features = QStyleOptionButton::None;
   option.text = caption_;
   option.fontMetrics = QFontMetrics(font);

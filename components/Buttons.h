@@ -31,7 +31,7 @@ class TSpeedButton : public TControl {
   void MouseEnter() override;
   void MouseLeave() override;
   QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
-  QString AccessibleText() const override;
+  QString ShownText() const override { return caption_; }
   bool HasPressAction() const override { return true; }
 
  private:

@@ -3,16 +3,16 @@
 
 #include "components/Controls.h"
 
-#include "components/Accessibility.h"
-#include "components/Forms.h"
-
 #include <algorithm>
+#include <utility>
 
-TControl::TControl(TForm* owner) : TComponent(owner), form_(owner) { form_->AddControl(this); }
+TControl::TControl(ControlHost* owner) : TComponent(owner), host_(owner), form_(owner->HostForm()) {
+  host_->AddControl(this);
+}
 
 TControl::~TControl() {
   if (accessibleId_) QAccessible::deleteAccessibleInterface(accessibleId_);
-  form_->RemoveControl(this);
+  host_->RemoveControl(this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -21,26 +21,23 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   const QRect old = box_;
   box_ = box;
   if (visible_) {
-    form_->InvalidateRect(old);
-    form_->InvalidateRect(box_);
+    host_->InvalidateRect(old);
+    host_->InvalidateRect(box_);
   }
-  if (accessibleId_ && QAccessible::isActive()) {
-    QAccessibleEvent event(AccessibleInterface(), QAccessible::LocationChanged);
-    QAccessible::updateAccessibility(&event);
-  }
+  NotifyAccessible(QAccessible::LocationChanged);
 }
 
 void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
-  form_->InvalidateRect(box_);
-  if (!visible_) form_->ControlChangedCursor(this);
+  host_->InvalidateRect(box_);
+  if (!visible_) host_->ControlChangedCursor(this);
 }
 
 void TControl::SetCursor(TCursor cursor) {
   if (cursor == cursor_) return;
   cursor_ = cursor;
-  form_->ControlChangedCursor(this);
+  host_->ControlChangedCursor(this);
 }
 
 void TControl::SetAccessibleName(const QString& name) {
@@ -49,16 +46,28 @@ void TControl::SetAccessibleName(const QString& name) {
   NotifyAccessibleNameChanged();
 }
 
+QString TControl::AccessibleText() const {
+  return accessibleName_.isEmpty() ? ShownText() : accessibleName_;
+}
+
+QString TControl::AccessibleDescription() const {
+  return describe_ ? describe_() : accessibleDescription_;
+}
+
 void TControl::SetAccessibleDescription(const QString& description) {
-  if (description == accessibleDescription_) return;
+  if (!describe_ && description == accessibleDescription_) return;
+  describe_ = nullptr;
   accessibleDescription_ = description;
-  if (!accessibleId_ || !QAccessible::isActive()) return;
-  QAccessibleEvent event(AccessibleInterface(), QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&event);
+  NotifyAccessible(QAccessible::DescriptionChanged);
+}
+
+void TControl::SetAccessibleDescription(std::function<QString()> describe) {
+  describe_ = std::move(describe);
+  NotifyAccessible(QAccessible::DescriptionChanged);
 }
 
 void TControl::Invalidate() {
-  if (visible_) form_->InvalidateRect(box_);
+  if (visible_) host_->InvalidateRect(box_);
 }
 
 void TControl::MouseDown(Qt::MouseButton button, QPoint) {
@@ -75,25 +84,35 @@ void TControl::MouseUp(Qt::MouseButton button, QPoint pos) {
 
 void TControl::Click() {
   if (OnClick) OnClick(this);
+  for (const auto& then : afterClick_) then();
 }
+
+void TControl::AddAfterClick(std::function<void()> then) { afterClick_.push_back(std::move(then)); }
 
 QAccessible::Role TControl::AccessibleRole() const { return QAccessible::NoRole; }
 
-void TControl::NotifyAccessibleNameChanged() {
-  if (accessibleGroup_) {
-    accessibleGroup_->PartChanged();
-    return;
-  }
-  if (!accessibleId_ || !QAccessible::isActive()) return;
-  QAccessibleEvent event(AccessibleInterface(), QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&event);
+void TControl::NotifyAccessible(QAccessible::Event what) {
+  if (observer_) observer_->ControlChanged(*this, what);
 }
 
-QAccessibleInterface* TControl::AccessibleInterface() {
-  if (!accessibleId_) {
-    // Qt's cache owns the interface from here; the control takes it back
-    // out when it goes.
-    accessibleId_ = QAccessible::registerAccessibleInterface(new ControlAccessible(this));
+bool TControl::Focused() const { return host_->FocusedControl() == this; }
+
+bool TControl::ShowsFocus() const { return Focused() && host_->FocusShown(); }
+
+void TControl::FocusChanged() {
+  Invalidate();
+  if (!Focused()) {
+    NotifyAccessible(QAccessible::StateChanged);
+    return;
   }
-  return QAccessible::accessibleInterface(accessibleId_);
+  // A reader keeps a copy of what it has read; a description that changed
+  // unannounced is told to be stale first.
+  if (describe_) NotifyAccessible(QAccessible::DescriptionChanged);
+  NotifyAccessible(QAccessible::Focus);
+}
+
+void TControl::SetAccessibleChecked(std::optional<bool> checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  NotifyAccessible(QAccessible::StateChanged);
 }

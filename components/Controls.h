@@ -7,24 +7,75 @@
 
 #include <QAccessible>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
-class QPainter;
-class TForm;
+#include <optional>
+#include <vector>
+
 class AccessibleLayout;
-class ControlAccessible;
-class FormAccessible;
-class GroupAccessible;
+class QPainter;
+class QWidget;
+class TControl;
+class TForm;
 
 enum TCursor { crDefault, crHandPoint };
+
+// The window that controls are drawn on, as its controls and the screen
+// reader's view of them (components/Accessibility.h) know it: the form is
+// one. So the library's parts depend on each other one way only: the form
+// on both, the screen reader's view on the controls, the controls on
+// nothing of either.
+class ControlHost : public TComponent {
+ public:
+  using TComponent::TComponent;
+
+  virtual TForm* HostForm() = 0;
+  virtual QWidget* HostWidget() = 0;
+  // In creation order, which is painting order.
+  virtual const std::vector<TControl*>& Controls() const = 0;
+  // The control under the mouse, or nullptr.
+  virtual TControl* HotControl() const = 0;
+  // What a screen reader meets in the window, and in which order.
+  virtual AccessibleLayout& Accessibility() = 0;
+  // The control that Space and Enter press, or nullptr.
+  virtual TControl* FocusedControl() const = 0;
+  // Whether the focus is drawn: only once the keyboard has been used.
+  virtual bool FocusShown() const = 0;
+
+  // A new control goes on top of the others, and a control that goes takes
+  // its box off the canvas.
+  virtual void AddControl(TControl* control) = 0;
+  virtual void RemoveControl(TControl* control) = 0;
+  virtual void InvalidateRect(const QRect& box) = 0;
+  // The control's pointer or visibility changed; the form shows the right
+  // pointer if the mouse is over it.
+  virtual void ControlChangedCursor(TControl* control) = 0;
+  // Where a box of the layout shows on the host's widget, rounded outwards,
+  // and which point of the layout a point of the widget is: one and the same
+  // unless the window is shown scaled down to fit its screen.
+  virtual QRect LayoutToWidget(const QRect& box) const { return box; }
+  virtual QPoint WidgetToLayout(QPointF pos) const { return pos.toPoint(); }
+};
+
+// The one object that reads a control to a screen reader: the control's own
+// object, or a group that reads it as part of something larger. It hears
+// of each change that a reader would want to know of.
+class AccessibleObserver {
+ public:
+  virtual void ControlChanged(TControl& control, QAccessible::Event what) = 0;
+
+ protected:
+  ~AccessibleObserver() = default;
+};
 
 // A control is a box on its form's one canvas, without a native window of
 // its own. The form paints its controls in creation order and gives the
 // mouse to the last one whose box holds the pointer.
 class TControl : public TComponent {
  public:
-  explicit TControl(TForm* owner);
+  explicit TControl(ControlHost* owner);
   ~TControl() override;
 
   int Left() const { return box_.left(); }
@@ -43,59 +94,92 @@ class TControl : public TComponent {
   void SetVisible(bool visible);
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor cursor);
-  // What a screen reader says for the control; empty means its caption.
-  QString AccessibleName() const { return accessibleName_; }
-  void SetAccessibleName(const QString& name);
-  // What the control does, which a screen reader says after its name.
-  QString AccessibleDescription() const { return accessibleDescription_; }
-  void SetAccessibleDescription(const QString& description);
 
   TNotifyEvent OnClick;
-  // Runs OnClick, as a click with the mouse does.
+  // Runs OnClick, as a click with the mouse does, and then whatever was
+  // added to follow every click.
   void Click();
+  // Runs after OnClick on every click from then on, whatever OnClick is set
+  // to later: for what the window says about a click's outcome.
+  void AddAfterClick(std::function<void()> then);
 
   TForm* Form() const { return form_; }
+  ControlHost& Host() const { return *host_; }
   // Repaints this control's box and whatever overlaps it.
   void Invalidate();
 
- protected:
-  friend class TForm;
-  friend class AccessibleLayout;
-  friend class ControlAccessible;
-  friend class FormAccessible;
-
-  // Paint in form coordinates; the painter is clipped to the box.
+  // Called by the form. Paint in form coordinates; the painter is clipped
+  // to the box. A left press and a left release inside the box make a
+  // click. The control that took the press gets the moves and the release,
+  // wherever the pointer goes.
   virtual void Paint(QPainter& p) = 0;
-  // A left press and a left release inside the box make a click. The
-  // control that took the press gets the moves and the release, wherever
-  // the pointer goes.
   virtual void MouseDown(Qt::MouseButton button, QPoint pos);
   virtual void MouseMove(QPoint pos);
   virtual void MouseUp(Qt::MouseButton button, QPoint pos);
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
-
-  // How the control shows to a screen reader. NoRole keeps it out of the
-  // accessibility tree (pure decoration).
-  virtual QAccessible::Role AccessibleRole() const;
-  virtual QString AccessibleText() const { return accessibleName_; }
-  virtual bool HasPressAction() const { return false; }
-  // Tells a screen reader, or the group that reads this control as part of
-  // one object, that the name has changed.
-  void NotifyAccessibleNameChanged();
-
   bool MouseIsDown() const { return clicking_; }
 
- private:
-  QAccessibleInterface* AccessibleInterface();
+  // Whether Tab stops at the control: whatever can be pressed can.
+  virtual bool TabStop() const { return HasPressAction(); }
+  bool Focused() const;
+  // Focused, and the focus is drawn: a control that draws its focus looks
+  // at this, so that the mouse alone never shows it.
+  bool ShowsFocus() const;
+  // Called by the form when the control gains or loses the focus, or the
+  // focus starts to be drawn.
+  void FocusChanged();
 
+  // What a screen reader needs of the control.
+  // What it says for the control; empty means the text the control shows.
+  QString AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const QString& name);
+  // The name, or the text shown where no name is set.
+  QString AccessibleText() const;
+  // What the control does, which a screen reader says after its name.
+  QString AccessibleDescription() const;
+  void SetAccessibleDescription(const QString& description);
+  // A description made each time it is read, for one that changes by
+  // itself, as a clock's time does: nobody is told of its changes, which
+  // would have a screen reader speak every second; a reader hears it new
+  // whenever the control gains the focus.
+  void SetAccessibleDescription(std::function<QString()> describe);
+  // NoRole keeps it out of the accessibility tree (pure decoration).
+  virtual QAccessible::Role AccessibleRole() const;
+  virtual bool HasPressAction() const { return false; }
+  // A control that stands for one of several choices, as a mode button
+  // does, is checked while its choice holds; nullopt: no such control.
+  std::optional<bool> AccessibleChecked() const { return checked_; }
+  void SetAccessibleChecked(std::optional<bool> checked);
+  // The text the control shows, read where it has no name of its own and
+  // by a reader that reads it character by character.
+  virtual QString ShownText() const { return {}; }
+  // Qt's id of the object that reads the control as itself, 0 while none
+  // has been made. The control deletes that object when it goes, so it
+  // never outlives the control.
+  QAccessible::Id AccessibleId() const { return accessibleId_; }
+  void SetAccessibleId(QAccessible::Id id) { accessibleId_ = id; }
+  // Who is told of the changes; nullptr: nobody reads the control.
+  AccessibleObserver* Observer() const { return observer_; }
+  void SetObserver(AccessibleObserver* observer) { observer_ = observer; }
+
+ protected:
+  // Tells whoever reads the control that what it reads has changed.
+  void NotifyAccessible(QAccessible::Event what);
+  void NotifyAccessibleNameChanged() { NotifyAccessible(QAccessible::NameChanged); }
+
+ private:
+  ControlHost* host_;
   TForm* form_;
   QRect box_;
   bool visible_ = true;
   TCursor cursor_ = crDefault;
   QString accessibleName_;
   QString accessibleDescription_;
-  GroupAccessible* accessibleGroup_ = nullptr;
+  std::function<QString()> describe_;
+  AccessibleObserver* observer_ = nullptr;
   bool clicking_ = false;
   QAccessible::Id accessibleId_ = 0;
+  std::optional<bool> checked_;
+  std::vector<std::function<void()>> afterClick_;
 };

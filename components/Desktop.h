@@ -43,8 +43,14 @@ class StartUp {
   // What to put on Qt's command line after the program's name, such as the
   // platform to start on. Valid while this lives, as Qt needs them to be.
   const std::vector<QByteArray>& QtArguments() const;
-  // Called once, right after the QApplication is made.
-  void ApplicationMade();
+  // Called right after the QApplication is made. False when it came up
+  // without the display it was meant for (the server turned Qt's own
+  // connection away after CheckDisplay had been let in, as a busy one may):
+  // the caller destroys it and makes another. After about a second of that
+  // it throws std::runtime_error, whose message says in one line what
+  // refused. Where Qt gives up on every platform, the program ends with
+  // status 1 and one line, never with Qt's abort.
+  [[nodiscard]] bool ApplicationMade();
 
  private:
   struct State;

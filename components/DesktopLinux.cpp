@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMessageLogContext>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -23,12 +24,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <csignal>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -72,13 +81,72 @@ std::vector<std::string> Platforms() {
   return names;
 }
 
+// A server that turns a client away closes the connection, and the
+// client's next write to it raises SIGPIPE, which would end the program
+// before it could try again or say what happened. Ignored while the
+// display is looked for and Qt connects; put back as it was afterwards.
+class BrokenPipesIgnored {
+ public:
+  BrokenPipesIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ignored_ = sigaction(SIGPIPE, &ignore, &previous_) == 0;
+  }
+  ~BrokenPipesIgnored() {
+    if (ignored_) sigaction(SIGPIPE, &previous_, nullptr);
+  }
+  BrokenPipesIgnored(const BrokenPipesIgnored&) = delete;
+  BrokenPipesIgnored& operator=(const BrokenPipesIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+  bool ignored_ = false;
+};
+
+bool ConnectsTo(const sockaddr_un& address, socklen_t length) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool connects = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+  close(fd);
+  return connects;
+}
+
+// Whether a local X server listens at ":N" (its abstract socket or its
+// file), though it may have turned a client away.
+bool XServerListens(const std::string& display) {
+  std::string number = display;
+  if (number.rfind("unix:", 0) == 0) number = number.substr(4);
+  if (number.empty() || number[0] != ':') return false;  // a remote display: not looked for
+  number = number.substr(
+      1, number.find('.') == std::string::npos ? std::string::npos : number.find('.') - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // The abstract name is the path after a zero byte, counted by length.
+  std::memcpy(address.sun_path + 1, path.c_str(), path.size());
+  if (ConnectsTo(address, socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size())))
+    return true;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return ConnectsTo(address, socklen_t(sizeof address));
+}
+
 // Connecting is what Qt's xcb platform does first; a server that is gone, or
-// that turns this client away, fails here the same way.
+// that turns this client away, fails here the same way. A busy server may
+// turn a client away right after it took another, so a server that listens
+// is asked again for about a second.
 bool XAnswers(const std::string& display) {
-  xcb_connection_t* connection = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (int tries = 1;; ++tries) {
+    xcb_connection_t* connection =
+        xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (answers) return true;
+    if (std::chrono::steady_clock::now() >= deadline || !XServerListens(display)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50) * tries);
+  }
 }
 
 // Where libwayland-client would connect: WAYLAND_SOCKET, an inherited
@@ -128,12 +196,157 @@ bool Answers(const std::string& platform, std::string* why) {
 
 // ---- Start-up
 
-// The platform Qt should start on, as a "-platform" value, or empty for
-// Qt's own choice; the user's QT_QPA_PLATFORM always wins.
-QByteArray PreferredPlatform() {
-  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return {};
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) return {};
-  return kDefaultPlatforms;
+// The platform Qt comes up on when none of those it was given connects: it
+// needs no display, so the QApplication is made anyway, and the start can
+// see that the connection was refused and try again instead of Qt
+// aborting.
+constexpr char kNoDisplayPlatform[] = "minimal";
+
+// "xcb" of "xcb:option=value".
+std::string PlatformName(const QByteArray& entry) {
+  const qsizetype colon = entry.indexOf(':');
+  return (colon < 0 ? entry : entry.left(colon)).toStdString();
+}
+
+bool NeedsDisplay(const std::string& platform) {
+  return platform == "xcb" || platform.rfind("wayland", 0) == 0;
+}
+
+// The list without the Wayland compositors that do not answer: when Qt
+// comes to one, libwayland says so on stderr in a line of its own. An X
+// server is not asked here: that would be one more connection for a busy
+// server to refuse.
+QByteArray WithoutSilentCompositors(const QByteArray& platforms) {
+  QByteArray kept;
+  for (const QByteArray& entry : platforms.split(';')) {
+    const std::string name = PlatformName(entry);
+    if (name.rfind("wayland", 0) == 0) {
+      const std::string socket = Env("WAYLAND_DISPLAY");
+      if (!WaylandAnswers(socket.empty() ? "wayland-0" : socket)) continue;
+    }
+    if (!entry.isEmpty()) kept += (kept.isEmpty() ? "" : ";") + entry;
+  }
+  return kept;
+}
+
+// The platforms Qt should try, as a "-platform" value, or empty for Qt's
+// own choice. The user's QT_QPA_PLATFORM always wins; where every platform
+// in it (or in the default list) needs a display, kNoDisplayPlatform goes
+// last, so that a refused connection can be tried again.
+QByteArray PreferredPlatforms() {
+  // An empty QT_QPA_PLATFORM is no choice, to Qt as here.
+  const bool userChose = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  QByteArray platforms;
+  if (userChose)
+    platforms = qgetenv("QT_QPA_PLATFORM");
+  else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+    platforms = kDefaultPlatforms;
+  const std::vector<std::string> names = Platforms();
+  if (platforms.isEmpty() || !std::all_of(names.begin(), names.end(), NeedsDisplay))
+    return userChose ? QByteArray() : platforms;
+  const QByteArray answering = WithoutSilentCompositors(platforms);
+  return (answering.isEmpty() ? platforms : answering) + ';' + kNoDisplayPlatform;
+}
+
+// What Qt was asked to connect to, for the line that says it was refused.
+std::string Displays(const QByteArray& platforms) {
+  std::string said;
+  for (const QByteArray& entry : platforms.split(';')) {
+    const std::string platform = PlatformName(entry);
+    std::string display;
+    if (platform == "xcb")
+      display = "the X server at DISPLAY " + Quoted(Env("DISPLAY"));
+    else if (NeedsDisplay(platform))
+      display = "the Wayland compositor at WAYLAND_DISPLAY " + Quoted(Env("WAYLAND_DISPLAY"));
+    if (!display.empty() && said.find(display) == std::string::npos)
+      said += (said.empty() ? "" : " and ") + display;
+  }
+  return said.empty() ? "the display" : said;
+}
+
+// While Qt starts, what it says is held back: a platform that does not
+// connect complains in several lines, which are dropped when the start
+// tries again or ends in one line of its own. Once Qt is up, what was held
+// is said after all. A fatal message (Qt found no platform at all) ends the
+// program here with one line and status 1, where Qt would abort.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+
+struct MessageHold {
+  std::mutex mutex;
+  bool holding = false;
+  QtMessageHandler previous = nullptr;
+  std::vector<HeldMessage> held;
+};
+
+MessageHold& Hold() {
+  static MessageHold hold;
+  return hold;
+}
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  MessageHold& hold = Hold();
+  std::unique_lock lock(hold.mutex);
+  if (type == QtFatalMsg) {
+    // The last complaint of a platform says why; Qt's own page would
+    // advise reinstalling.
+    QString why = QStringLiteral("no platform of the toolkit could start");
+    for (auto it = hold.held.rbegin(); it != hold.held.rend(); ++it)
+      if (it->type == QtWarningMsg || it->type == QtCriticalMsg) {
+        why = it->text.simplified();
+        break;
+      }
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", program_invocation_short_name,
+                 why.toLocal8Bit().constData());
+    std::fflush(stderr);
+    _exit(1);
+  }
+  if (!hold.holding) {
+    lock.unlock();
+    if (hold.previous) hold.previous(type, context, text);
+    return;
+  }
+  hold.held.push_back({type, context.category ? context.category : "", text});
+}
+
+void StartHolding() {
+  MessageHold& hold = Hold();
+  std::lock_guard lock(hold.mutex);
+  if (hold.holding) return;
+  hold.holding = true;
+  hold.previous = qInstallMessageHandler(HoldMessage);
+}
+
+void DropHeld() {
+  MessageHold& hold = Hold();
+  std::lock_guard lock(hold.mutex);
+  hold.held.clear();
+}
+
+// Puts the handler back and, when `say`, says what was held through it.
+void StopHolding(bool say) {
+  MessageHold& hold = Hold();
+  std::vector<HeldMessage> held;
+  {
+    std::lock_guard lock(hold.mutex);
+    if (!hold.holding) return;
+    hold.holding = false;
+    qInstallMessageHandler(hold.previous);
+    held.swap(hold.held);
+  }
+  if (!say) return;
+  for (const HeldMessage& m : held) {
+    const QMessageLogger logger(nullptr, 0, nullptr, m.category.constData());
+    switch (m.type) {
+      case QtDebugMsg: logger.debug("%s", qUtf8Printable(m.text)); break;
+      case QtInfoMsg: logger.info("%s", qUtf8Printable(m.text)); break;
+      case QtWarningMsg: logger.warning("%s", qUtf8Printable(m.text)); break;
+      default: logger.critical("%s", qUtf8Printable(m.text)); break;
+    }
+  }
 }
 
 // True when a session bus can be reached without starting one: an address in
@@ -178,6 +391,7 @@ class NoSessionBusGuard {
 }  // namespace
 
 bool CheckDisplay() {
+  const BrokenPipesIgnored brokenPipesIgnored;
   const std::vector<std::string> platforms = Platforms();
   if (platforms.empty()) return true;  // nothing to go by: Qt decides
   std::string why;
@@ -188,7 +402,12 @@ bool CheckDisplay() {
 }
 
 struct StartUp::State {
+  std::optional<BrokenPipesIgnored> brokenPipesIgnored{std::in_place};
   std::vector<QByteArray> qtArguments;
+  // Qt may come up on kNoDisplayPlatform: its connection was refused.
+  bool mayComeUpWithoutDisplay = false;
+  int refusals = 0;
+  std::chrono::steady_clock::time_point firstRefusal;
   std::optional<NoSessionBusGuard> noBus;
   // Fontconfig reads its configuration, dozens of XML files, the first time
   // anything asks it for a font, which in Qt is the first text measured,
@@ -206,23 +425,49 @@ struct StartUp::State {
 };
 
 StartUp::StartUp() : state_(std::make_unique<State>()) {
-  const QByteArray platform = PreferredPlatform();
-  if (!platform.isEmpty()) state_->qtArguments = {QByteArrayLiteral("-platform"), platform};
+  const QByteArray platforms = PreferredPlatforms();
+  if (!platforms.isEmpty()) state_->qtArguments = {QByteArrayLiteral("-platform"), platforms};
+  state_->mayComeUpWithoutDisplay = platforms.endsWith(QByteArray(";") + kNoDisplayPlatform);
+  StartHolding();
   state_->noBus.emplace();
   state_->fontConfiguration = std::jthread([] { (void)FcInit(); });
 }
 
-StartUp::~StartUp() = default;
+StartUp::~StartUp() { StopHolding(false); }
 
 const std::vector<QByteArray>& StartUp::QtArguments() const { return state_->qtArguments; }
 
-void StartUp::ApplicationMade() {
+bool StartUp::ApplicationMade() {
+  if (state_->mayComeUpWithoutDisplay &&
+      QGuiApplication::platformName() == QLatin1String(kNoDisplayPlatform)) {
+    // Tried again a few times within about a second, each a little later.
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    if (state_->refusals++ == 0) state_->firstRefusal = now;
+    DropHeld();
+    const auto waited = now - state_->firstRefusal;
+    const QByteArray platforms = state_->qtArguments.back();
+    if (waited < seconds(1)) {
+      if (const QByteArray answering = WithoutSilentCompositors(platforms); !answering.isEmpty())
+        state_->qtArguments.back() = answering;
+      std::this_thread::sleep_for(milliseconds(50) * state_->refusals);
+      return false;
+    }
+    StopHolding(false);
+    throw std::runtime_error("cannot open the window: " + Displays(platforms) +
+                             " refused the connection " + std::to_string(state_->refusals) +
+                             " times in " +
+                             std::to_string(duration_cast<milliseconds>(waited).count()) + " ms");
+  }
+  StopHolding(true);
+  state_->brokenPipesIgnored.reset();
   if (state_->fontConfiguration.joinable()) state_->fontConfiguration.join();
   state_->fontDatabase = std::jthread([] { (void)QFontDatabase::families(); });
   // The accessibility bridge looks for its bus when it is first asked for;
   // it is asked now, while the guard holds.
   if (state_->noBus && state_->noBus->Active()) (void)QAccessible::isActive();
   state_->noBus.reset();
+  return true;
 }
 
 // ---- The fixed window against the window manager and the compositor
@@ -258,6 +503,10 @@ class FixedSizeKeeper : public QObject {
         if (window_->size() == size_ && window_->maximumSize() != size_ &&
             !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
           LockSize(true);
+        // Any other size is put back: window managers that resize a fixed
+        // window anyway (fluxbox's maximise, a drag with Alt, Weston's
+        // XWayland, a program's request) get it back at once.
+        if (window_->size() != size_) PutBackSoon();
         break;
       case QEvent::WindowStateChange:
         if (window_->windowState() &
@@ -289,15 +538,57 @@ class FixedSizeKeeper : public QObject {
             [this](Qt::WindowState state) { NativeStateChanged(state); });
   }
 
+  static bool Wayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  }
+
   void NativeStateChanged(Qt::WindowState state) {
     if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
       // A Wayland surface must take the size that the compositor gives a
       // maximised window or be cut off with a protocol error; it takes it
-      // for the moment and asks to be put back (RefuseWindowState).
-      LockSize(false);
+      // for the moment and asks to be put back (RefuseWindowState). An X11
+      // window keeps its hints: without them the window manager's next
+      // resize (a drag, a key) would be free.
+      if (Wayland()) LockSize(false);
     } else if (state == Qt::WindowMinimized) {
       QTimer::singleShot(0, this, [this] { ComeBack(); });
     }
+    if (window_->size() != size_) PutBackSoon();
+  }
+
+  void PutBackSoon() {
+    // On Wayland the state we refused ends only when the compositor says
+    // so, and a size of our own before then is a protocol error; the size
+    // comes back with that (the lock again once it is there).
+    if (putBackPending_ || Wayland()) return;
+    putBackPending_ = true;
+    // A moment's grace lets the state that came with the size arrive first;
+    // a window manager that resizes again and again is answered at most
+    // every so often, never in a busy loop.
+    QTimer::singleShot(kPutBackDelayMs, this, [this] {
+      putBackPending_ = false;
+      PutBack();
+    });
+  }
+
+  void PutBack() {
+    if (window_->size() == size_ || !window_->isVisible()) return;
+    // The native window hears of a state first (on Wayland before the
+    // widget does): no size of our own while the compositor holds one.
+    Qt::WindowStates states = window_->windowState();
+    if (const QWindow* native = window_->windowHandle()) states |= native->windowStates();
+    if (states & Qt::WindowMinimized) return;
+    if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+      // The state goes first; its end brings the size (or another resize,
+      // put back in turn).
+      RefuseWindowState();
+      PutBackSoon();
+      return;
+    }
+    // Qt sends hints and a size only where they differ from what it holds;
+    // the size it holds is the window manager's, so the request goes out.
+    window_->setFixedSize(size_);
+    window_->resize(size_);
   }
 
   void RefuseWindowState() {
@@ -323,9 +614,12 @@ class FixedSizeKeeper : public QObject {
     window_->activateWindow();
   }
 
+  static constexpr int kPutBackDelayMs = 50;
+
   QWidget* window_;
   QSize size_;
   QPointer<QWindow> watchedWindow_;
+  bool putBackPending_ = false;
 };
 
 FixedSizeKeeper* KeeperOf(QWidget* window) {
@@ -390,8 +684,11 @@ void SetNativeWindowTitle(QWidget* window, const QString& title) {
   const xcb_atom_t utf8String = reply->atom;
   std::free(reply);
   const QByteArray bytes = title.toUtf8();
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
-                      XCB_ATOM_WM_NAME, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
+  // WM_ICON_NAME, which Qt leaves unset, is what task bars and pagers that
+  // predate _NET_WM_ICON_NAME show for the window: the title too.
+  for (const xcb_atom_t property : {XCB_ATOM_WM_NAME, XCB_ATOM_WM_ICON_NAME})
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
+                        property, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
   xcb_flush(connection);
 }
 

@@ -40,7 +40,19 @@ void TImage::AdjustBounds() {
   if (autoSize_ && !picture_.Empty()) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
 }
 
-void TImage::Paint(QPainter& p) { picture_.Draw(p, BoundsRect().topLeft(), transparent_); }
+void TImage::Paint(QPainter& p) {
+  picture_.Draw(p, BoundsRect().topLeft(), transparent_);
+  if (!ShowsFocus()) return;
+  // A ring just inside the box, in the dark blue of a focus ring, clear of
+  // the key's face in its see-through corners and over its edge elsewhere.
+  const QRectF ring = QRectF(BoundsRect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0, 90, 200), 3));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(ring, 10, 10);
+  p.restore();
+}
 
 TShape::TShape(TForm* owner) : TControl(owner) {
   brush_.OnChange = [this] { Invalidate(); };

@@ -5,6 +5,7 @@
 
 #include "components/Accessibility.h"
 #include "components/Desktop.h"
+#include "components/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,15 +13,19 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 TApplication* Application = nullptr;
 
 TForm::TForm()
     : QWidget(nullptr),
-      TComponent(nullptr),
+      ControlHost(nullptr),
       accessibility_(std::make_unique<AccessibleLayout>(*this)) {
   InstallFormAccessibility();
   // The form paints every pixel of its client area itself.
@@ -35,7 +40,7 @@ TForm::TForm()
 
 TForm::~TForm() {
   destroying_ = true;
-  hot_ = captured_ = nullptr;
+  hot_ = captured_ = focused_ = nullptr;
   // The layout's groups read the controls; they go first.
   accessibility_.reset();
   DestroyComponents();
@@ -47,7 +52,9 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   if (style == bsDialog) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    desktop::FixWindowSize(this, size());
+    fixedSize_ = size();
+    wanted_ = pos();
+    desktop::FixWindowSize(this, ShownSize());
   } else {
     setWindowFlags(Qt::Window);
     desktop::FreeWindowSize(this);
@@ -57,15 +64,107 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 }
 
 void TForm::SetClientSize(int width, int height) {
-  if (borderStyle_ == bsDialog)
-    desktop::FixWindowSize(this, QSize(width, height));
-  else
+  if (borderStyle_ == bsDialog) {
+    fixedSize_ = QSize(width, height);
+    desktop::FixWindowSize(this, ShownSize());
+    Refit(placed_ ? FitPlace::kKeepInside : FitPlace::kScaleOnly);
+  } else {
     resize(width, height);
+  }
+}
+
+QSize TForm::ShownSize() const { return ScaledClient(fixedSize_, fitScale_); }
+
+void TForm::SetLeft(int left) {
+  wanted_.setX(left);
+  if (borderStyle_ == bsDialog)
+    Refit(FitPlace::kPlace);
+  else
+    move(wanted_.x(), y());
+}
+
+void TForm::SetTop(int top) {
+  wanted_.setY(top);
+  if (borderStyle_ == bsDialog)
+    Refit(FitPlace::kPlace);
+  else
+    move(x(), wanted_.y());
+}
+
+void TForm::RefitSoon(FitPlace place) {
+  refitPlace_ = std::max(refitPlace_, place);
+  if (refitPending_) return;
+  refitPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    refitPending_ = false;
+    Refit(std::exchange(refitPlace_, FitPlace::kScaleOnly));
+  });
+}
+
+void TForm::Refit(FitPlace place) {
+  if (borderStyle_ != bsDialog || fixedSize_.isEmpty() || destroying_) return;
+  QScreen* screen = this->screen();
+  if (!screen) return;
+  WatchScreen(screen);
+  QWindow* window = windowHandle();
+  if (window && window != watchedWindow_) {
+    watchedWindow_ = window;
+    connect(window, &QWindow::screenChanged, this, [this] { RefitSoon(FitPlace::kKeepInside); });
+  }
+  // The window manager's frame is there once the window has been shown on
+  // the screen; until then a usual one is assumed, and the fit is made
+  // again when the real one is known.
+  const bool framed = window && window->isExposed();
+  if (framed && !frameKnown_) {
+    frameKnown_ = true;
+    place = std::max(place, FitPlace::kKeepInside);
+  }
+  const QMargins frame = framed ? window->frameMargins() : AssumedFrame();
+  const QRect available = screen->availableGeometry();
+  const ScreenFit fit =
+      FitOnScreen({fixedSize_, frame, available, wanted_, screen->devicePixelRatio()});
+  if (fit.scale != fitScale_) {
+    fitScale_ = fit.scale;
+    desktop::FixWindowSize(this, ShownSize());
+    update();
+  }
+  if (place == FitPlace::kScaleOnly) return;
+  const QRect frameBox(pos(), fit.client.grownBy(frame));
+  if (place == FitPlace::kPlace || !available.contains(frameBox)) move(fit.frameTopLeft);
+}
+
+void TForm::WatchScreen(QScreen* screen) {
+  if (screen == watchedScreen_) return;
+  if (watchedScreen_) disconnect(watchedScreen_, nullptr, this, nullptr);
+  watchedScreen_ = screen;
+  // A monitor unplugged, its resolution or scale changed, a task bar added:
+  // the window fits the area that is left.
+  const auto refit = [this] { RefitSoon(FitPlace::kKeepInside); };
+  connect(screen, &QScreen::geometryChanged, this, refit);
+  connect(screen, &QScreen::availableGeometryChanged, this, refit);
+  connect(screen, &QScreen::logicalDotsPerInchChanged, this, refit);
+  connect(screen, &QScreen::physicalDotsPerInchChanged, this, refit);
+}
+
+QRect TForm::LayoutToWidget(const QRect& box) const {
+  if (fitScale_ == 1) return box;
+  const qreal s = fitScale_;
+  // A scaled picture's filtered edge may reach into the next pixel.
+  return QRectF(box.x() * s, box.y() * s, box.width() * s, box.height() * s)
+      .toAlignedRect()
+      .adjusted(-1, -1, 1, 1);
+}
+
+QPoint TForm::WidgetToLayout(QPointF pos) const {
+  if (fitScale_ == 1) return pos.toPoint();
+  return QPoint(int(std::floor(pos.x() / fitScale_)), int(std::floor(pos.y() / fitScale_)));
 }
 
 bool TForm::event(QEvent* event) {
   // Qt writes the title again whenever it maps the window.
   if (event->type() == QEvent::Show) desktop::SetNativeWindowTitle(this, windowTitle());
+  // The frame arrives, or changes, with a move of the window.
+  if (event->type() == QEvent::Move && borderStyle_ == bsDialog) RefitSoon(FitPlace::kScaleOnly);
   return QWidget::event(event);
 }
 
@@ -106,16 +205,21 @@ void TForm::FireCreate() {
 void TForm::setVisible(bool visible) {
   // Whoever shows the window first, the creation handler has run by then.
   if (visible) FireCreate();
+  if (visible && !isVisible() && borderStyle_ == bsDialog) {
+    Refit(placed_ ? FitPlace::kKeepInside : FitPlace::kPlace);
+    placed_ = true;
+  }
   QWidget::setVisible(visible);
 }
 
 QImage TForm::Render(qreal devicePixelRatio) {
   const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-  QImage image(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)),
+  const QSize layout(ClientWidth(), ClientHeight());
+  QImage image(int(std::ceil(layout.width() * ratio)), int(std::ceil(layout.height() * ratio)),
                QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   QPainter p(&image);
-  PaintContent(p, QRegion(rect()));
+  PaintContent(p, QRegion(QRect(QPoint(0, 0), layout)));
   return image;
 }
 
@@ -133,7 +237,24 @@ void TForm::PaintContent(QPainter& p, const QRegion& region) {
 
 void TForm::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  PaintContent(p, event->region());
+  // The first paint is the first sure sign that the window is on the
+  // screen with its frame.
+  if (!frameKnown_ && borderStyle_ == bsDialog) RefitSoon(FitPlace::kKeepInside);
+  if (fitScale_ == 1) {
+    PaintContent(p, event->region());
+    return;
+  }
+  // Scaled down to fit the screen: the layout's region that covers what is
+  // to be painted, drawn through the scale, text and pictures smooth as at
+  // any fractional scale of the desktop.
+  QRegion layout;
+  for (const QRect& r : event->region())
+    layout += QRectF(r.x() / fitScale_, r.y() / fitScale_, r.width() / fitScale_,
+                     r.height() / fitScale_)
+                  .toAlignedRect();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.scale(fitScale_, fitScale_);
+  PaintContent(p, layout);
 }
 
 QPalette TForm::ButtonPalette(const QColor& text) const {
@@ -156,6 +277,8 @@ void TForm::AddControl(TControl* control) { controls_.push_back(control); }
 void TForm::RemoveControl(TControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
   if (captured_ == control) captured_ = nullptr;
+  if (focused_ == control) focused_ = nullptr;
+  tabOrder_.erase(std::remove(tabOrder_.begin(), tabOrder_.end(), control), tabOrder_.end());
   if (hot_ == control) {
     hot_ = nullptr;
     if (!destroying_) unsetCursor();
@@ -164,7 +287,7 @@ void TForm::RemoveControl(TControl* control) {
 }
 
 void TForm::InvalidateRect(const QRect& box) {
-  if (!destroying_ && !box.isEmpty()) update(box);
+  if (!destroying_ && !box.isEmpty()) update(LayoutToWidget(box));
 }
 
 void TForm::ControlChangedCursor(TControl* control) {
@@ -188,12 +311,19 @@ void TForm::SetHot(TControl* control) {
     unsetCursor();
 }
 
-void TForm::TrackMouse(QPoint pos) { SetHot(rect().contains(pos) ? ControlAt(pos) : nullptr); }
+void TForm::TrackMouse(QPoint pos) {
+  const QRect client(QPoint(0, 0), QSize(ClientWidth(), ClientHeight()));
+  SetHot(client.contains(pos) ? ControlAt(pos) : nullptr);
+}
 
 void TForm::mousePressEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = WidgetToLayout(event->position());
   TrackMouse(pos);
   if (!captured_) captured_ = ControlAt(pos);
+  ShowFocus(false);
+  // The keyboard goes on from what the mouse pressed.
+  if (captured_ && captured_->TabStop() && event->button() == Qt::LeftButton)
+    SetFocusedControl(captured_);
   // A control without a click handler still takes the press: nothing under
   // it sees the click.
   if (captured_) captured_->MouseDown(event->button(), pos);
@@ -201,14 +331,14 @@ void TForm::mousePressEvent(QMouseEvent* event) {
 }
 
 void TForm::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = WidgetToLayout(event->position());
   TrackMouse(pos);
   if (captured_) captured_->MouseMove(pos);
   event->accept();
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
+  const QPoint pos = WidgetToLayout(event->position());
   TControl* target = captured_;
   if (event->buttons() == Qt::NoButton) captured_ = nullptr;
   // The click may close the form or move controls; the pointer is looked at
@@ -223,7 +353,66 @@ void TForm::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
+void TForm::SetTabOrder(std::vector<TControl*> order) { tabOrder_ = std::move(order); }
+
+std::vector<TControl*> TForm::TabOrder() const {
+  std::vector<TControl*> order;
+  for (TControl* control : tabOrder_.empty() ? controls_ : tabOrder_)
+    if (control->TabStop() && control->Visible()) order.push_back(control);
+  return order;
+}
+
+void TForm::SetFocusedControl(TControl* control) {
+  if (control == focused_) return;
+  TControl* previous = focused_;
+  focused_ = control;
+  if (previous) previous->FocusChanged();
+  if (focused_) focused_->FocusChanged();
+}
+
+void TForm::ShowFocus(bool shown) {
+  if (shown == focusShown_) return;
+  focusShown_ = shown;
+  if (focused_) focused_->Invalidate();
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+  const std::vector<TControl*> order = TabOrder();
+  if (order.empty()) return false;
+  ShowFocus(true);
+  const auto at = std::find(order.begin(), order.end(), focused_);
+  const auto n = std::ptrdiff_t(order.size());
+  std::ptrdiff_t i = at - order.begin();
+  if (at == order.end())
+    i = next ? 0 : n - 1;
+  else
+    i = (i + (next ? 1 : n - 1)) % n;
+  SetFocusedControl(order[size_t(i)]);
+  return true;
+}
+
+void TForm::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // The window has the keyboard again: a screen reader hears where it is.
+  if (focused_) focused_->FocusChanged();
+}
+
 void TForm::keyPressEvent(QKeyEvent* event) {
+  // One press of a key is one press, however long the finger stays on it.
+  if (event->isAutoRepeat()) {
+    event->accept();
+    return;
+  }
+  ShowFocus(true);
+  const int key = event->key();
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                             Qt::MetaModifier | Qt::ShiftModifier));
+  if (focused_ && plain &&
+      (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    focused_->Click();
+    event->accept();
+    return;
+  }
   QString typed = event->text();
   if (typed.isEmpty()) {
     // Some platforms send the control characters without text.
@@ -253,17 +442,21 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 TApplication::TApplication(int& argc, char** argv) {
-  qtArguments_.emplace_back(argc > 0 && argv && argv[0] ? argv[0] : "");
+  const QByteArray program = argc > 0 && argv && argv[0] ? argv[0] : "";
   if (!QApplication::instance()) {
     desktop_ = std::make_unique<desktop::StartUp>();
-    for (const QByteArray& argument : desktop_->QtArguments()) qtArguments_.push_back(argument);
-  }
-  for (QByteArray& argument : qtArguments_) qtArgv_.push_back(argument.data());
-  qtArgc_ = int(qtArgv_.size());
-  qtArgv_.push_back(nullptr);
-  if (desktop_) {
-    ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
-    desktop_->ApplicationMade();
+    do {
+      // Qt takes the arguments it understands out of the array, and the
+      // desktop may ask for others on another try: each try builds it anew.
+      ownApp_.reset();
+      qtArguments_ = {program};
+      for (const QByteArray& argument : desktop_->QtArguments()) qtArguments_.push_back(argument);
+      qtArgv_.clear();
+      for (QByteArray& argument : qtArguments_) qtArgv_.push_back(argument.data());
+      qtArgc_ = int(qtArgv_.size());
+      qtArgv_.push_back(nullptr);
+      ownApp_ = std::make_unique<QApplication>(qtArgc_, qtArgv_.data());
+    } while (!desktop_->ApplicationMade());
   }
   // Only the main form ends the program, as it always has.
   QApplication::setQuitOnLastWindowClosed(false);

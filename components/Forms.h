@@ -9,6 +9,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
@@ -19,6 +20,8 @@
 
 class AccessibleLayout;
 class QApplication;
+class QScreen;
+class QWindow;
 namespace desktop {
 class StartUp;
 }
@@ -27,7 +30,7 @@ enum TFormBorderStyle { bsSizeable, bsDialog };
 
 // A top-level window whose controls are painted on its one canvas. It owns
 // its components and deletes them when it goes.
-class TForm : public QWidget, public TComponent {
+class TForm : public QWidget, public ControlHost {
  public:
   TForm();
   ~TForm() override;
@@ -38,18 +41,30 @@ class TForm : public QWidget, public TComponent {
   // window manager or compositor that minimises, maximises or fills the
   // screen with it anyway is undone at once.
   void SetBorderStyle(TFormBorderStyle style);
-  int ClientWidth() const { return width(); }
-  int ClientHeight() const { return height(); }
+  // The layout's client size; on a screen too small for it the window shows
+  // it scaled down (FitScale).
+  int ClientWidth() const { return borderStyle_ == bsDialog ? fixedSize_.width() : width(); }
+  int ClientHeight() const { return borderStyle_ == bsDialog ? fixedSize_.height() : height(); }
   void SetClientSize(int width, int height);
   QColor Color() const { return color_; }
   void SetColor(const QColor& color);
   // A control's font starts as a copy of this one.
   TFont& Font() { return font_; }
-  // The outer (frame) corner on the screen.
+  // The outer (frame) corner on the screen. A fixed window is kept wholly
+  // on its screen's free area: where it does not fit at this corner, it
+  // moves as little as it must.
   int Left() const { return x(); }
-  void SetLeft(int left) { move(left, y()); }
+  void SetLeft(int left);
   int Top() const { return y(); }
-  void SetTop(int top) { move(x(), top); }
+  void SetTop(int top);
+
+  // Logical pixels per layout pixel: 1, or less while a fixed window is
+  // shown smaller so that all of it fits its screen's free area.
+  qreal FitScale() const { return fitScale_; }
+  // A box of the layout in the widget's pixels, rounded outwards, and a
+  // point of the widget in the layout's.
+  QRect LayoutToWidget(const QRect& box) const override;
+  QPoint WidgetToLayout(QPointF pos) const override;
   // The layout's Visible: before AfterConstruction it only says whether the
   // window will show itself; afterwards it shows or hides the window.
   void SetFormVisible(bool visible);
@@ -58,17 +73,29 @@ class TForm : public QWidget, public TComponent {
   TNotifyEvent OnCreate;
   // The typed character; Esc arrives as u'\x1b', Enter as u'\r'. No control
   // here takes the keyboard, so the form sees every key before any control
-  // would, as a key preview asks.
+  // would, as a key preview asks, except the keys that work the focus:
+  // Tab and Shift+Tab move it, and Space and Enter press the focused
+  // control. A key held down counts once, however long it is held.
   TKeyPressEvent OnKeyPress;
 
-  // What a screen reader meets in the window, and in which order.
-  AccessibleLayout& Accessibility() { return *accessibility_; }
+  // The order in which Tab visits the controls that take the focus;
+  // creation order until set. Controls left out are not visited.
+  void SetTabOrder(std::vector<TControl*> order);
+  TControl* FocusedControl() const override { return focused_; }
+  void SetFocusedControl(TControl* control);
+  // The focus is drawn from the first key press on and hidden again by a
+  // mouse press, as a browser shows focus only to the keyboard: a pupil
+  // who only ever uses the mouse sees no focus at all.
+  bool FocusShown() const override { return focusShown_; }
 
-  const std::vector<TControl*>& Controls() const { return controls_; }
+  // What a screen reader meets in the window, and in which order.
+  AccessibleLayout& Accessibility() override { return *accessibility_; }
+
+  const std::vector<TControl*>& Controls() const override { return controls_; }
   // The topmost visible control whose box holds the point, or nullptr.
   TControl* ControlAt(QPoint clientPos) const;
   // The control under the mouse, or nullptr.
-  TControl* HotControl() const { return hot_; }
+  TControl* HotControl() const override { return hot_; }
   // Fires OnCreate once, then shows the window if SetFormVisible asked so.
   void AfterConstruction();
 
@@ -96,26 +123,52 @@ class TForm : public QWidget, public TComponent {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
-  friend class TControl;
-
-  void AddControl(TControl* control);
-  void RemoveControl(TControl* control);
-  void InvalidateRect(const QRect& box);
-  void ControlChangedCursor(TControl* control);
+  TForm* HostForm() override { return this; }
+  QWidget* HostWidget() override { return this; }
+  void AddControl(TControl* control) override;
+  void RemoveControl(TControl* control) override;
+  void InvalidateRect(const QRect& box) override;
+  void ControlChangedCursor(TControl* control) override;
   void TrackMouse(QPoint pos);
+  void ShowFocus(bool shown);
+  std::vector<TControl*> TabOrder() const;
   void SetHot(TControl* control);
   void FireCreate();
+  // The size the window shows at: the layout's times FitScale.
+  QSize ShownSize() const;
+  enum class FitPlace { kScaleOnly, kKeepInside, kPlace };
+  // Fits the window to its screen again; kPlace puts it at the place the
+  // fit gives, kKeepInside only where it no longer lies wholly on the
+  // screen's free area (a window the pupil moved stays where it is).
+  void Refit(FitPlace place);
+  void RefitSoon(FitPlace place);
+  void WatchScreen(QScreen* screen);
 
   std::vector<TControl*> controls_;
   std::unique_ptr<AccessibleLayout> accessibility_;
   TControl* hot_ = nullptr;
   TControl* captured_ = nullptr;
+  TControl* focused_ = nullptr;
+  std::vector<TControl*> tabOrder_;
+  bool focusShown_ = false;
   TFormBorderStyle borderStyle_ = bsSizeable;
+  // A fixed window's layout size, the place asked for, and the fit.
+  QSize fixedSize_;
+  QPoint wanted_;
+  QPointer<QScreen> watchedScreen_;
+  QPointer<QWindow> watchedWindow_;
+  bool placed_ = false;
+  bool refitPending_ = false;
+  FitPlace refitPlace_ = FitPlace::kScaleOnly;
+  bool frameKnown_ = false;
+  qreal fitScale_ = 1;
   QColor color_{240, 240, 240};
   TFont font_;
   bool formVisible_ = false;
@@ -159,12 +212,11 @@ class TApplication {
   // Runs the event loop until the main form closes; 0 on a normal close.
   int Run();
   TForm* MainForm() const { return mainForm_; }
+  // A form tells when it has closed; the main form's close ends Run.
+  void FormClosed(TForm* form);
 
  private:
-  friend class TForm;
-
   void AddForm(TForm* form);
-  void FormClosed(TForm* form);
 
   // Qt's command line: the program's name and what the desktop adds. Qt
   // keeps the count and the array for as long as it runs.

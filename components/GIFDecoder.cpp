@@ -244,9 +244,11 @@ void CheckDoubleSize(Outline single, Outline twice) {
              .arg(single.size.width() * 2)
              .arg(single.size.height() * 2));
   if (twice.transparent != single.transparent)
-    Fail(QStringLiteral("the double-size picture %1 a transparent colour, the picture %2")
-             .arg(twice.transparent ? QStringLiteral("has") : QStringLiteral("has no"),
-                  single.transparent ? QStringLiteral("has one") : QStringLiteral("has none")));
+    Fail(twice.transparent
+             ? QStringLiteral(
+                   "the double-size picture has a transparent colour but the picture has none")
+             : QStringLiteral(
+                   "the double-size picture has no transparent colour but the picture has one"));
 }
 
 QByteArray ReadFile(const QString& path) {

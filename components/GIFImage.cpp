@@ -160,7 +160,8 @@ const QImage& TGIFImage::Picture(const Drawing& drawing, bool transparent) const
 void TGIFImage::Draw(QPainter& p, QPoint topLeft, bool transparent) const {
   if (Empty()) return;
   const QPaintDevice* device = p.device();
-  const qreal ratio = device ? device->devicePixelRatio() : 1;
+  // A window shown smaller than its layout scales its painter too.
+  const qreal ratio = (device ? device->devicePixelRatio() : 1) * p.worldTransform().m11();
   const Drawing& drawing = DrawingFor(ratio);
   const QImage& picture = Picture(drawing, transparent);
   // Device pixels for each pixel of the drawing: a whole number keeps the

@@ -123,10 +123,6 @@ void TLabel::SetColor(const QColor& color) {
   if (!transparent_) Invalidate();
 }
 
-QString TLabel::AccessibleText() const {
-  return AccessibleName().isEmpty() ? caption_ : AccessibleName();
-}
-
 void TLabel::FontChanged() {
   aloneAdvance_.fill(-1);
   advance_ = Measure(caption_);
@@ -149,7 +145,7 @@ void TLabel::AdjustBounds() {
 
 QString TLabel::VisibleCaption(const QFontMetrics& metrics, int x) const {
   constexpr qsizetype kShort = 64;
-  const int room = Form()->width() - x;
+  const int room = Form()->ClientWidth() - x;
   if (room <= 0) return QString();
   if (caption_.size() <= kShort || x < 0) return caption_;
   // A prefix that reaches past the form's edge draws the same pixels as the

@@ -42,7 +42,7 @@ class TLabel : public TControl {
  protected:
   void Paint(QPainter& p) override;
   QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
-  QString AccessibleText() const override;
+  QString ShownText() const override { return caption_; }
 
  private:
   void FontChanged();

@@ -9,6 +9,24 @@
 
 namespace drill {
 
+namespace {
+
+// The fraction digits a Dec holds: its scale is ten to this power.
+constexpr int kFractionDigits = [] {
+  int digits = 0;
+  for (std::int64_t scale = Dec::kScale; scale > 1; scale /= 10) ++digits;
+  return digits;
+}();
+static_assert(
+    [] {
+      std::int64_t power = 1;
+      for (int i = 0; i < kFractionDigits; ++i) power *= 10;
+      return power == Dec::kScale;
+    }(),
+    "a Dec's scale must be a power of ten");
+
+}  // namespace
+
 std::string DecToStr(Dec value) {
   const std::int64_t t = value.Thousandths();
   // Unsigned magnitude so that the most negative value cannot overflow.
@@ -24,7 +42,7 @@ std::string DecToStr(Dec value) {
 
   std::uint64_t fraction = magnitude % scale;
   if (fraction == 0) return text;
-  int fraction_digits = 3;
+  int fraction_digits = kFractionDigits;
   while (fraction % 10 == 0) {
     fraction /= 10;
     --fraction_digits;
@@ -48,7 +66,7 @@ Dec StrToDec(std::string_view text) {
   std::int64_t place = Dec::kScale / 10;
   for (++i; i < text.size(); ++i) {
     assert(text[i] >= '0' && text[i] <= '9');
-    assert(place > 0 && "more than three fraction digits");
+    assert(place > 0 && "more fraction digits than a Dec holds");
     thousandths += (text[i] - '0') * place;
     place /= 10;
   }

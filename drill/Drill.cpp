@@ -65,14 +65,10 @@ void Drill::SelectSubtraction() { Select({225, 2, 100, kSubtractionTopic}); }
 void Drill::Select(const Mode& mode) {
   board_.SetModeDotTop(mode.indicator_top);
   state_.rezhim = mode.rezhim;
-  board_.SetCaption(Field::L_pr1, "");
-  board_.SetCaption(Field::L_znak, "");
   board_.SetFontSize(Field::L_znak, kSignPoints);
   board_.SetTop(Field::L_znak, mode.sign_top);
-  for (Field f : {Field::L_pr2, Field::L_ravno, Field::L_otv, Field::L_ver})
-    board_.SetCaption(f, "");
   board_.SetCaption(Field::L_tema, mode.topic);
-  NewTask();
+  NewTask();  // clears the board's row and draws the mode's first example
 }
 
 void Drill::Reset() {
@@ -83,6 +79,8 @@ void Drill::Reset() {
   NewTask();
 }
 
+// The one place where the example row, the answer and the verdict are
+// cleared; without a mode the row stays empty but for its equals sign.
 void Drill::NewTask() {
   board_.SetCaption(Field::L_pr1, "");
   board_.SetCaption(Field::L_znak, "");
@@ -144,8 +142,8 @@ void Drill::DrawSubtraction() {
   s.otv_pr = s.x_pr1 - s.x_pr2;
 }
 
-// Puts the operand texts and the sign on the board, lays the row out and
-// reads the operands' values; the answer and its verdict start empty.
+// Puts the operand texts and the sign on the row that NewTask has cleared,
+// lays the row out and reads the operands' values.
 void Drill::ShowExample(const char* sign) {
   board_.SetCaption(Field::L_pr1, state_.s_pr1);
   board_.SetCaption(Field::L_pr2, state_.s_pr2);
@@ -153,8 +151,6 @@ void Drill::ShowExample(const char* sign) {
   LayOutRow();
   state_.x_pr1 = StrToDec(state_.s_pr1);
   state_.x_pr2 = StrToDec(state_.s_pr2);
-  board_.SetCaption(Field::L_ver, "");
-  board_.SetCaption(Field::L_otv, "");
 }
 
 // The row's labels size themselves to their captions, so each is placed at

@@ -26,8 +26,10 @@ struct DrillState {
 };
 
 // The drill: the examples, the answer keypad and its check. It owns no texts
-// of its own; it reads and writes the board's captions. It does not know
-// about windows, fonts or the stopwatch.
+// of its own; it reads and writes the board's captions. Of the window it
+// knows only what the board offers: it sets the sign's font size and the
+// places of the sign and the mode dot, and lays the example row out in the
+// board's pixels from the labels' widths. The stopwatch is not its business.
 class Drill {
  public:
   Drill(Board& board, Random& random);

@@ -5,6 +5,11 @@
 
 #include "window/Unit1.h"
 
+#include "drill/Spoken.h"
+
+#include <QEvent>
+#include <QTimer>
+
 #include <algorithm>
 #include <functional>
 #include <tuple>
@@ -12,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+QString Spoken(const QString& number) {
+  return QString::fromStdString(drill::SpokenNumber(number.toStdString()));
+}
 
 // The signs as words: the subtraction sign is a low line drawn level with
 // the digits, which a screen reader would call an underscore.
@@ -23,46 +32,107 @@ QString SignWord(const QString& caption) {
   return sign;
 }
 
-// "37,45 плюс 12,5 равно"; empty while no example is on the board.
+// Every name is words without punctuation, so that a screen reader at its
+// default punctuation level reads no "двоеточие" and no comma inside a
+// number: "тридцать семь целых сорок пять сотых плюс двенадцать целых пять
+// десятых равно"; empty while no example is on the board. The digits are
+// in each object's text, for braille and for reading by character.
 QString ExampleText(const TForm1& f) {
   QStringList words;
-  for (const QString& word : {f.L_pr1->Caption(), SignWord(f.L_znak->Caption()), f.L_pr2->Caption(),
-                              SignWord(f.L_ravno->Caption())})
+  for (const QString& word : {Spoken(f.L_pr1->Caption()), SignWord(f.L_znak->Caption()),
+                              Spoken(f.L_pr2->Caption()), SignWord(f.L_ravno->Caption())})
     if (!word.isEmpty()) words << word;
   return words.join(QLatin1Char(' '));
 }
 
+// An answer longer than any that can be right is not read out: saying it
+// would cost each key press more the longer it grows.
 QString AnswerText(const TForm1& f) {
+  constexpr qsizetype kLongest = 16;
   const QString answer = f.L_otv->Caption();
-  return answer.isEmpty() ? QStringLiteral("ответ пуст") : QStringLiteral("ответ: ") + answer;
+  if (answer.isEmpty()) return QStringLiteral("ответ пуст");
+  if (answer.size() > kLongest) return QStringLiteral("ответ длиннее шестнадцати знаков");
+  return QStringLiteral("ответ ") + Spoken(answer);
 }
 
-// "задания: 6": the word beside the box, then the number in it.
+// "задания 6": the word beside the box, then the number in it.
 QString CounterText(const TLabel* word, const TLabel* count) {
-  return word->Caption() + QStringLiteral(": ") + count->Caption();
+  return word->Caption() + QLatin1Char(' ') + count->Caption();
 }
 
-QString StopwatchText(const TForm1& f) {
-  return QStringLiteral("секундомер ") + f.Ldm->Caption() + f.Lm->Caption() + f.Label2->Caption() +
-         f.Lds->Caption() + f.Ls->Caption();
+QString StopwatchTime(const TForm1& f) {
+  const int minutes = (f.Ldm->Caption() + f.Lm->Caption()).toInt();
+  const int seconds = (f.Lds->Caption() + f.Ls->Caption()).toInt();
+  return QString::fromStdString(drill::SpokenTime(minutes, seconds));
 }
 
-// After the control's own click, the window says what the click brought.
+QString StopwatchText(const TForm1& f) { return QStringLiteral("секундомер ") + StopwatchTime(f); }
+
+// The topic and the example, as a pupil meets them: "Сложение дробей.
+// двенадцать целых …"; a full stop is a pause, not a word.
+QString TaskText(const TForm1& f) {
+  return f.L_tema->Caption() + QStringLiteral(". ") + ExampleText(f);
+}
+
+// After the control's own click, whatever its handler, the window says
+// what the click brought.
 void AnnounceAfterClick(TForm1& f, TControl* control, std::function<QString()> what) {
-  control->OnClick = [&f, click = std::move(control->OnClick),
-                      what = std::move(what)](TObject* sender) {
-    click(sender);
+  control->AddAfterClick([&f, what = std::move(what)] {
     const QString text = what();
     if (!text.isEmpty()) f.Accessibility().Announce(text);
-  };
+  });
 }
+
+// Says the topic and the first example once the window is there to be
+// read: when it first becomes the active window, which a screen reader
+// announces first, or a moment after it is first shown where nothing ever
+// activates it (no window manager).
+class StartAnnouncer : public QObject {
+ public:
+  explicit StartAnnouncer(TForm1& form) : QObject(&form), form_(form) {
+    form.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (done_) return false;
+    if (event->type() == QEvent::WindowActivate) {
+      QTimer::singleShot(0, this, [this] { Announce(); });
+    } else if (event->type() == QEvent::Show && !shown_) {
+      shown_ = true;
+      QTimer::singleShot(kUnactivated, this, [this] {
+        if (!form_.isActiveWindow()) Announce();
+      });
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kUnactivated = 1000;  // ms
+
+  void Announce() {
+    if (done_) return;
+    done_ = true;
+    form_.Accessibility().Announce(TaskText(form_));
+  }
+
+  TForm1& form_;
+  bool shown_ = false;
+  bool done_ = false;
+};
 
 // One object of the reading order: a control read as itself, or several
 // read as one under a name.
 struct Object {
+  explicit Object(TControl* control) : parts{control} {}
+  Object(std::vector<TControl*> parts, std::function<QString()> name,
+         NameUpdates updates = NameUpdates::kEveryChange, std::function<QString()> shown = {})
+      : parts(std::move(parts)), name(std::move(name)), updates(updates), shown(std::move(shown)) {}
+
   std::vector<TControl*> parts;
   std::function<QString()> name;  // empty: the one control says its own
   NameUpdates updates = NameUpdates::kEveryChange;
+  std::function<QString()> shown;  // empty: what the parts show
 
   QPoint Corner() const {
     QRect box;
@@ -75,24 +145,30 @@ struct Object {
 
 void ArrangeForScreenReaders(TForm1& f) {
   std::vector<Object> objects = {
-      {{f.L_tema}},
+      Object(f.L_tema),
       {{f.L_pr1, f.L_znak, f.L_pr2, f.L_ravno}, [&f] { return ExampleText(f); }},
       {{f.L_otv}, [&f] { return AnswerText(f); }},
-      {{f.L_ver}},
+      Object(f.L_ver),
       // The clock changes every second; it says so only to a reader that
       // has looked at it since the last time.
       {{f.Ldm, f.Lm, f.Label2, f.Lds, f.Ls},
        [&f] { return StopwatchText(f); },
        NameUpdates::kAfterRead},
-      {{f.Lbl_zad, f.Label1}, [&f] { return CounterText(f.Label1, f.Lbl_zad); }},
-      {{f.Lbl_osh, f.Label6}, [&f] { return CounterText(f.Label6, f.Lbl_osh); }},
+      {{f.Lbl_zad, f.Label1},
+       [&f] { return CounterText(f.Label1, f.Lbl_zad); },
+       NameUpdates::kEveryChange,
+       [&f] { return CounterText(f.Label1, f.Lbl_zad); }},
+      {{f.Lbl_osh, f.Label6},
+       [&f] { return CounterText(f.Label6, f.Lbl_osh); },
+       NameUpdates::kEveryChange,
+       [&f] { return CounterText(f.Label6, f.Lbl_osh); }},
   };
   // Every key and button, read as itself with the name and description it
   // was made with. Left out: the board picture and the shapes, which are
   // decoration, and the words "ответ", "секундомер" and "интернет", which
   // the answer and the two keys already say.
   for (TControl* control : f.Controls())
-    if (control->OnClick) objects.push_back({{control}});
+    if (control->OnClick) objects.emplace_back(control);
 
   // As a sighted pupil reads: the device first, then the column on its
   // right; each top to bottom, and a row from left to right. The places are
@@ -104,20 +180,52 @@ void ArrangeForScreenReaders(TForm1& f) {
            std::tuple(q.x() > rightColumn, q.y(), q.x());
   });
   AccessibleLayout& layout = f.Accessibility();
+  // Tab visits the keys and buttons in the same order; the window opens
+  // with the focus on the check key, since the digits, the comma and
+  // Backspace type from anywhere and the check is what follows them.
+  std::vector<TControl*> tabOrder;
   for (Object& object : objects) {
-    if (object.name)
-      layout.AddGroup(std::move(object.parts), std::move(object.name), object.updates);
-    else
+    if (object.name) {
+      layout.AddGroup(std::move(object.parts), std::move(object.name), object.updates,
+                      std::move(object.shown));
+    } else {
       layout.Add(object.parts.front());
+      if (object.parts.front()->TabStop()) tabOrder.push_back(object.parts.front());
+    }
   }
+  f.SetTabOrder(std::move(tabOrder));
+  f.SetFocusedControl(f.Image16);
 
-  // Nothing in the window takes the focus, so what a key brings is said
-  // out loud: the verdict after the check, even the same verdict again, and
-  // the example after each key that draws a new one.
+  // What a key brings is said out loud, wherever the focus is: the answer
+  // after each key that types or deletes, the verdict after the check, even
+  // the same verdict again, the example after each key that draws a new
+  // one, and whether the stopwatch now runs.
+  const auto typing = {u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u',', u'\b'};
+  for (char16_t typed : typing)
+    AnnounceAfterClick(f, f.KeyTyping(typed), [&f] { return AnswerText(f); });
   AnnounceAfterClick(f, f.Image16, [&f] { return f.L_ver->Caption(); });
   AnnounceAfterClick(f, f.SB_zad, [&f] { return ExampleText(f); });
   AnnounceAfterClick(f, f.SpeedButton3, [&f] { return ExampleText(f); });
   for (TControl* mode : {static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2)})
-    AnnounceAfterClick(
-        f, mode, [&f] { return f.L_tema->Caption() + QStringLiteral(": ") + ExampleText(f); });
+    AnnounceAfterClick(f, mode, [&f] { return TaskText(f); });
+  AnnounceAfterClick(f, f.Image17, [&f] {
+    return f.Stopwatch().State().sek_vkl ? QStringLiteral("секундомер запущен")
+                                         : QStringLiteral("секундомер остановлен");
+  });
+  // Moving to the stopwatch key tells its time, read when the focus
+  // arrives, so that its ticks send nothing.
+  const QString what = f.Image17->AccessibleDescription();
+  f.Image17->SetAccessibleDescription(
+      [&f, what] { return StopwatchTime(f) + QStringLiteral(". ") + what; });
+
+  // The selected mode is the checked one of the two mode buttons.
+  const auto showMode = [&f] {
+    f.SB1->SetAccessibleChecked(f.Drill().State().rezhim == 1);
+    f.SB2->SetAccessibleChecked(f.Drill().State().rezhim == 2);
+  };
+  for (TControl* control : {static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2),
+                            static_cast<TControl*>(f.SpeedButton3)})
+    control->AddAfterClick(showMode);
+
+  new StartAnnouncer(f);
 }

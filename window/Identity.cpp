@@ -25,8 +25,11 @@ DesktopIdentity ProgramIdentity() {
 }
 
 QIcon ProgramIcon() {
+  // One drawing per size, each at ratio 1: Qt hands the desktop one image
+  // per size the icon has, and a desktop picks the nearest to what it shows.
   QIcon icon;
-  icon.addPixmap(ReadPng(QStringLiteral(":/icon/app_icon.png")));
-  icon.addPixmap(ReadPng(QStringLiteral(":/icon/app_icon@2x.png")));
+  for (const int size : {KRAMELIT_WINDOW_ICON_SIZES}) {
+    icon.addPixmap(ReadPng(QStringLiteral(":/icon/app_icon_%1.png").arg(size)));
+  }
   return icon;
 }

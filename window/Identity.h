@@ -10,5 +10,6 @@
 // The program's desktop entry and icon, for the application object.
 DesktopIdentity ProgramIdentity();
 
-// The program's icon at 32 and 64 pixels, compiled in with the window.
+// The program's icon at the sizes a desktop asks a window for (16 to 128
+// pixels), compiled in with the window.
 QIcon ProgramIcon();

@@ -5,6 +5,7 @@
 
 #include "assets/resources.h"
 #include "window/Accessible.h"
+#include "window/Layout.h"
 
 #include <QUrl>
 
@@ -14,7 +15,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-const QColor kWindowGreen{167, 241, 158};
+const QColor kWindowGreen{kramelit::layout::kForm.green[0], kramelit::layout::kForm.green[1],
+                          kramelit::layout::kForm.green[2]};
+// The key that closes the window.
+constexpr char16_t kEscape = u'\x1b';
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -76,18 +80,18 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
       drill_(std::make_unique<drill::Drill>(*board_, *random_)),
       stopwatch_(std::make_unique<drill::Stopwatch>(*board_)) {
   SetName("Form1");
-  SetCaption(QStringLiteral("Крамелит"));
+  const kramelit::layout::Form& form = kramelit::layout::kForm;
+  SetCaption(FromUtf8(form.caption));
   SetBorderStyle(bsDialog);
-  SetClientSize(672, 739);
+  SetClientSize(form.width, form.height);
   SetColor(clWhite);
   // The form's font is the font of the two small captions that have none of
   // their own, so it is set before any component is created.
-  Font().SetName("MS Sans Serif");
-  Font().SetHeight(11);
+  Font().SetName(FromUtf8(form.face));
+  Font().SetHeight(form.charHeight);
   Font().SetColor(clWindowText);
   SetFormVisible(true);
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
-  // No key preview to ask for: the form sees every key before its controls.
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
   CreateComponents();
   ArrangeForScreenReaders(*this);
@@ -126,9 +130,9 @@ TSpeedButton* TForm1::MakeButton(const char* name, int left, int top, const char
                                  const char* description, void (TForm1::*handler)(TObject*)) {
   auto* button = new TSpeedButton(this);
   button->SetName(QString::fromLatin1(name));
-  button->SetBounds(left, top, 150, 30);
-  button->Font().SetName("Arial");
-  button->Font().SetHeight(19);
+  button->SetBounds(left, top, kramelit::layout::kButtonWidth, kramelit::layout::kButtonHeight);
+  button->Font().SetName(FromUtf8(kramelit::layout::kButtonFace));
+  button->Font().SetHeight(kramelit::layout::kButtonCharHeight);
   button->Font().SetColor(clWindowText);
   button->SetCaption(QString::fromUtf8(caption));
   button->SetAccessibleDescription(QString::fromUtf8(description));
@@ -171,9 +175,6 @@ TShape* TForm1::MakeShape(const ShapeLayout& layout) {
 }
 
 void TForm1::CreateComponents() {
-  const char* const AUM = "Arial Unicode MS";
-  const char* const TNR = "Times New Roman";
-
   // Decoding the pictures is the largest part of building the window: it
   // runs on other cores while the labels measure their fonts, the board
   // (by far the largest, the table's first row) first.
@@ -182,138 +183,47 @@ void TForm1::CreateComponents() {
     pictures << kramelit::PictureResource(picture);
   TGIFImage::Prefetch(pictures);
 
-  constexpr const kramelit::Picture& board = kramelit::PictureOf("Image1");
-  Image1 = MakePicture(board);
-
-  L_tema = MakeLabel({.name = "L_tema",
-                      .box = {34, 50, 418, 35},
-                      .caption = "Сложение десятичных дробей",
-                      .face = AUM,
-                      .charHeight = 27,
-                      .colour = clWhite,
-                      .alignment = taCenter,
-                      .autoSize = false});
-  Label7 = MakeLabel({.name = "Label7",
-                      .box = {77, 225, 59, 27},
-                      .caption = "ответ",
-                      .face = AUM,
-                      .charHeight = 24,
-                      .colour = clWhite});
-  L_ver = MakeLabel({.name = "L_ver",
-                     .box = {310, 166, 120, 36},
-                     .caption = "L_ver",
-                     .face = AUM,
-                     .charHeight = 27,
-                     .colour = clWhite,
-                     .alignment = taRightJustify,
-                     .autoSize = false});
-  SB1 = MakeButton("SB1", 494, 180, "сложение", "выбрать сложение дробей, новое задание",
-                   &TForm1::SB1Click);
-  SB2 = MakeButton("SB2", 494, 215, "вычитание", "выбрать вычитание дробей, новое задание",
-                   &TForm1::SB2Click);
-  SB_zad = MakeButton("SB_zad", 494, 470, "задание", "новое задание", &TForm1::SB_zadClick);
-  Shape1 = MakeShape({.name = "Shape1",
-                      .box = {50, 110, 387, 55},
-                      .shape = stRoundRect,
-                      .brushStyle = bsClear,
-                      .pen = clWhite});
-  Sh_ind = MakeShape({.name = "Sh_ind", .box = {504, 190, 10, 10}, .shape = stCircle});
-  SpeedButton1 = MakeButton("SpeedButton1", 494, 544, "выход", "выход из программы",
-                            &TForm1::SpeedButton1Click);
-  L_otv = MakeLabel({.name = "L_otv",
-                     .box = {344, 116, 69, 33},
-                     .caption = "L_otv",
-                     .face = AUM,
-                     .charHeight = 29,
-                     .colour = clWhite});
-  L_znak = MakeLabel({.name = "L_znak",
-                      .box = {120, 116, 14, 63},
-                      .caption = ".",
-                      .face = TNR,
-                      .charHeight = 56,
-                      .colour = clWhite,
-                      .bold = true});
-  L_pr1 = MakeLabel({.name = "L_pr1",
-                     .box = {57, 116, 74, 33},
-                     .caption = "L_pr1",
-                     .face = AUM,
-                     .charHeight = 29,
-                     .colour = clWhite});
-  L_pr2 = MakeLabel({.name = "L_pr2",
-                     .box = {140, 116, 74, 33},
-                     .caption = "L_pr2",
-                     .face = AUM,
-                     .charHeight = 29,
-                     .colour = clWhite});
-  L_ravno = MakeLabel({.name = "L_ravno",
-                       .box = {264, 116, 49, 33},
-                       .caption = "L_=",
-                       .face = AUM,
-                       .charHeight = 29,
-                       .colour = clWhite});
-  Shape6 =
-      MakeShape({.name = "Shape6", .box = {494, 18, 57, 36}, .shape = stRoundRect, .pen = clGray});
-  Label1 = MakeLabel({.name = "Label1",
-                      .box = {555, 34, 70, 22},
-                      .caption = "задания",
-                      .face = "Arial",
-                      .charHeight = 19});
-  Shape4 =
-      MakeShape({.name = "Shape4", .box = {494, 62, 57, 36}, .shape = stRoundRect, .pen = clGray});
-  Label6 = MakeLabel({.name = "Label6",
-                      .box = {555, 78, 64, 22},
-                      .caption = "ошибки",
-                      .face = "Arial",
-                      .charHeight = 19});
-  Lbl_osh = MakeLabel({.name = "Lbl_osh",
-                       .box = {494, 62, 57, 36},
-                       .caption = "1,2",
-                       .face = TNR,
-                       .charHeight = 32,
-                       .alignment = taCenter,
-                       .autoSize = false});
-  Lbl_zad = MakeLabel({.name = "Lbl_zad",
-                       .box = {494, 20, 57, 36},
-                       .caption = "1,2",
-                       .face = TNR,
-                       .charHeight = 32,
-                       .alignment = taCenter,
-                       .autoSize = false});
-  SpeedButton3 =
-      MakeButton("SpeedButton3", 494, 112, "сброс",
-                 "сбросить счётчики заданий и ошибок, новое задание", &TForm1::SpeedButton3Click);
-
-  // The keys, each bound to its field and to its handler by the name in its
-  // row; the board's row is the one above.
-#define KRAMELIT_BOARD(...)
-#define KRAMELIT_KEY(component, ...) \
-  component = MakeKey(kramelit::PictureOf(#component), &TForm1::component##Click);
-#include "assets/pictures.def"
-#undef KRAMELIT_KEY
-#undef KRAMELIT_BOARD
-
-  Shape2 = MakeShape({.name = "Shape2",
-                      .box = {77, 540, 330, 65},
-                      .shape = stRoundRect,
-                      .brush = clGreen,
-                      .pen = clGreen});
-  // The stopwatch face: four digits and their colon in one white face.
-  const auto stopwatchLabel = [&](const char* name, QRect box, const char* caption) {
-    return MakeLabel({.name = name,
-                      .box = box,
-                      .caption = caption,
-                      .face = TNR,
-                      .charHeight = 64,
-                      .colour = clWhite});
-  };
-  Ldm = stopwatchLabel("Ldm", {90, 538, 32, 73}, "0");
-  Lm = stopwatchLabel("Lm", {122, 538, 32, 73}, "0");
-  Label2 = stopwatchLabel("Label2", {154, 532, 17, 73}, ":");
-  Lds = stopwatchLabel("Lds", {171, 538, 32, 73}, "0");
-  Ls = stopwatchLabel("Ls", {203, 538, 32, 73}, "0");
-  // These two keep the form's font and the library's default transparency.
-  Label3 = MakeLabel({.name = "Label3", .box = {284, 672, 61, 13}, .caption = "секундомер"});
-  Label4 = MakeLabel({.name = "Label4", .box = {360, 672, 46, 13}, .caption = "интернет"});
+  // The window's rows, in the order they are created and painted; the keys
+  // are bound to their fields and handlers by the names in their rows.
+  const char* const FormFont = nullptr;
+#define KRAMELIT_FORM(...)
+#define KRAMELIT_PICTURE(component) component = MakePicture(kramelit::PictureOf(#component));
+#define KRAMELIT_LABEL(component, left, top, width, height, caption_, face_, charHeight_,  \
+                       colour_, weight, alignment_, sizing)                                \
+  component = MakeLabel({.name = #component,                                              \
+                         .box = {left, top, width, height},                               \
+                         .caption = caption_,                                             \
+                         .face = face_,                                                   \
+                         .charHeight = charHeight_,                                       \
+                         .colour = colour_,                                               \
+                         .bold = KRAMELIT_IS_##weight,                                    \
+                         .alignment = ta##alignment_,                                     \
+                         .autoSize = KRAMELIT_IS_##sizing});
+#define KRAMELIT_IS_Bold true
+#define KRAMELIT_IS_Regular false
+#define KRAMELIT_IS_AutoSize true
+#define KRAMELIT_IS_FixedBox false
+#define KRAMELIT_BUTTON(component, left, top, caption, description) \
+  component = MakeButton(#component, left, top, caption, description, &TForm1::component##Click);
+#define KRAMELIT_SHAPE(component, left, top, width, height, shape_, brush_, brushStyle_, pen_) \
+  component = MakeShape({.name = #component,                                                  \
+                         .box = {left, top, width, height},                                   \
+                         .shape = st##shape_,                                                 \
+                         .brush = brush_,                                                     \
+                         .brushStyle = bs##brushStyle_,                                       \
+                         .pen = pen_});
+#define KRAMELIT_KEYS() MakeKeys();
+#include "window/layout.def"
+#undef KRAMELIT_KEYS
+#undef KRAMELIT_SHAPE
+#undef KRAMELIT_BUTTON
+#undef KRAMELIT_IS_FixedBox
+#undef KRAMELIT_IS_AutoSize
+#undef KRAMELIT_IS_Regular
+#undef KRAMELIT_IS_Bold
+#undef KRAMELIT_LABEL
+#undef KRAMELIT_PICTURE
+#undef KRAMELIT_FORM
 
   XPManifest1 = new TXPManifest(this);
   XPManifest1->SetName("XPManifest1");
@@ -323,7 +233,18 @@ void TForm1::CreateComponents() {
 
   // The board's picture goes in last, so that its decoding has had the
   // whole build of the window to run beside.
-  Image1->Picture().LoadFromResource(kramelit::PictureResource(board));
+  Image1->Picture().LoadFromResource(kramelit::PictureResource(kramelit::PictureOf("Image1")));
+}
+
+// The keys, each bound to its field and to its handler by the name in its
+// row; the board's row is the window's own.
+void TForm1::MakeKeys() {
+#define KRAMELIT_BOARD(...)
+#define KRAMELIT_KEY(component, ...) \
+  component = MakeKey(kramelit::PictureOf(#component), &TForm1::component##Click);
+#include "assets/pictures.def"
+#undef KRAMELIT_KEY
+#undef KRAMELIT_BOARD
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -333,12 +254,38 @@ void TForm1::FormCreate(TObject*) {
   stopwatch_->Startup();
   SetTop(10);
   SetLeft(120);
-  // Double buffering needs no call: Qt paints every window through a back buffer.
   SB1->Click();
 }
 
+// Esc ends the program. The keyboard also types as the picture keys do,
+// wherever the focus is: the digits of the main row and of the numpad, the
+// comma and the full stop (both the comma key) and Backspace (the delete
+// key), each a click on its key, through the same rules.
 void TForm1::FormKeyPress(TObject*, char16_t& Key) {
-  if (Key == 27) Close();
+  if (Key == kEscape) {
+    Close();
+    return;
+  }
+  if (TControl* key = KeyTyping(Key)) key->Click();
+}
+
+TControl* TForm1::KeyTyping(char16_t typed) const {
+  using kramelit::KeyAction;
+  KeyAction action;
+  if (typed >= u'0' && typed <= u'9')
+    action = kramelit::key_action::Digit(typed - u'0');
+  else if (typed == u',' || typed == u'.')
+    action = kramelit::key_action::Comma;
+  else if (typed == u'\b')
+    action = kramelit::key_action::Delete;
+  else
+    return nullptr;
+  for (const kramelit::Picture& picture : kramelit::kPictures) {
+    if (!(picture.action == action)) continue;
+    for (TControl* control : Controls())
+      if (control->Name() == FromUtf8(picture.component)) return control;
+  }
+  return nullptr;
 }
 
 void TForm1::SB1Click(TObject*) { drill_->SelectAddition(); }

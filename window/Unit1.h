@@ -99,6 +99,9 @@ class TForm1 : public TForm {
   const drill::Drill& Drill() const { return *drill_; }
   const drill::Stopwatch& Stopwatch() const { return *stopwatch_; }
 
+  // The picture key that a typed character works, or nullptr.
+  TControl* KeyTyping(char16_t typed) const;
+
   // The web page that the internet key opens, fixed when the program is built.
   static QUrl HomePage();
 
@@ -136,6 +139,7 @@ class TForm1 : public TForm {
                            const char* description, void (TForm1::*handler)(TObject*));
   TImage* MakePicture(const kramelit::Picture& picture);
   TImage* MakeKey(const kramelit::Picture& picture, void (TForm1::*handler)(TObject*));
+  void MakeKeys();
   TShape* MakeShape(const ShapeLayout& layout);
 
   std::unique_ptr<drill::Random> random_;

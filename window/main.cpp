@@ -10,14 +10,16 @@
 
 int main(int argc, char** argv) {
   if (!desktop::CheckDisplay()) return 1;
-  TApplication application(argc, argv);
   try {
+    TApplication application(argc, argv);
     Application->Initialize(ProgramIdentity());
     Application->CreateForm(Form1);
     return Application->Run();
   } catch (const std::exception& e) {
-    // Only a broken build gets here (a compiled-in picture that does not
-    // decode); say what it was instead of showing a window with holes.
+    // A display that keeps turning the window away, a system out of what
+    // the start needs, or a broken build (a compiled-in picture that does
+    // not decode): say what it was in one line instead of aborting or
+    // showing a window with holes.
     std::fprintf(stderr, "kramelit: %s\n", e.what());
     return 1;
   }

@@ -29,7 +29,9 @@ NOTIFICATION = pyatspi.ROLE_NOTIFICATION
 NAME_CHANGED = "object:property-change:accessible-name"
 SHOWING = "object:state-changed:showing"
 NUMBER = r"\d+(?:,\d+)?"
-EXAMPLE = re.compile(rf"({NUMBER}) (плюс|минус) ({NUMBER}) равно")
+# The example's digits, as its text shows them (its name is in words).
+EXAMPLE = re.compile(rf"({NUMBER}) ([+_]) ({NUMBER}) = ")
+WORDS = re.compile(r"[а-яё ]+ (плюс|минус) [а-яё ]+ равно")
 TIMEOUT = 30.0
 
 context = GLib.MainContext.default()
@@ -98,7 +100,7 @@ def expected_answer(example):
     first, sign, second = match.groups()
     a = decimal.Decimal(first.replace(",", "."))
     b = decimal.Decimal(second.replace(",", "."))
-    value = a + b if sign == "плюс" else a - b
+    value = a + b if sign == "+" else a - b
     text = format(value.normalize(), "f")
     return text.replace(".", ",")
 
@@ -142,11 +144,12 @@ class Window:
 
 def check_reading_order(window, tasks, errors):
     # The fixed objects as a pupil reads them; the example is matched.
-    expected = [(LABEL, "Сложение дробей"), (LABEL, EXAMPLE), (LABEL, "ответ пуст"), (LABEL, "")]
+    expected = [(LABEL, "Сложение дробей"), (LABEL, WORDS), (LABEL, "ответ пуст"), (LABEL, "")]
     expected += [(BUTTON, f"цифра {d}") for d in "5678901234"]
     expected += [(BUTTON, "запятая"), (BUTTON, "стереть"), (BUTTON, "проверить")]
-    expected += [(LABEL, "секундомер 00:00"), (BUTTON, "секундомер"), (BUTTON, "интернет")]
-    expected += [(LABEL, f"задания: {tasks}"), (LABEL, f"ошибки: {errors}")]
+    expected += [(LABEL, "секундомер ноль минут ноль секунд"), (BUTTON, "секундомер"),
+                 (BUTTON, "интернет")]
+    expected += [(LABEL, f"задания {tasks}"), (LABEL, f"ошибки {errors}")]
     expected += [(BUTTON, n) for n in ("сброс", "сложение", "вычитание", "задание", "выход")]
     children = window.children()
     seen = [(c.getRole(), c.name) for c in children]
@@ -156,6 +159,7 @@ def check_reading_order(window, tasks, errors):
         matches = name.fullmatch(got_name) if isinstance(name, re.Pattern) else got_name == name
         check(got_role == role and matches, f"child {i} is {seen[i]}, expected {(role, name)}")
     for child in children[:len(expected)]:
+        check(":" not in child.name, f"a colon in the name {child.name!r}")
         if child.getRole() == BUTTON:
             check(child.description, f"{child.name!r} says nothing of what it does")
     check(window.key("цифра 5").description == "добавить цифру 5 к ответу",
@@ -196,12 +200,19 @@ def wait_until_events_flow(window):
     raise Failure("no event from the program reached the listener")
 
 
+def shown(obj):
+    text = obj.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def solve(window, since_what):
-    example = window.child(1).name
+    example = shown(window.child(1))
     answer = expected_answer(example)
-    since = len(events)
     window.type(answer)
-    wait_for(lambda: window.child(2).name == f"ответ: {answer}", f"the answer {answer}")
+    wait_for(lambda: shown(window.child(2)) == answer, f"the answer {answer}")
+    wait_for(lambda: window.child(2).name.startswith("ответ ") and
+             window.child(2).name != "ответ пуст", "the answer's name")
+    since = len(events)
     window.press("проверить")
     said = wait_for(lambda: announcements(since), f"an announcement after {since_what}")
     check(said == ["верно"], f"after the right answer {answer} to {example} heard {said}")
@@ -233,19 +244,20 @@ def run(program):
         check(name_changes(example, since) == 1,
               f"{name_changes(example, since)} name changes for one new example")
         check(said == [example.name], f"heard {said} for the example {example.name!r}")
-        check(window.child(20).name == "задания: 2", f"task counter {window.child(20).name!r}")
+        check(window.child(20).name == "задания 2", f"task counter {window.child(20).name!r}")
 
         # A wrong answer, checked twice: each check is heard.
-        right = expected_answer(example.name)
+        right = expected_answer(shown(example))
         wrong = "2" if right == "1" else "1"
         window.type(wrong)
         errors = window.child(21)
         for count in (1, 2):
+            pump_for(0.3)
             since = len(events)
             window.press("проверить")
             said = wait_for(lambda: announcements(since), f"verdict number {count + 1}")
             check(said == ["ошибка"], f"after the wrong answer {wrong} heard {said}")
-            wait_for(lambda: errors.name == f"ошибки: {count}", f"the error counter at {count}")
+            wait_for(lambda: errors.name == f"ошибки {count}", f"the error counter at {count}")
             wait_for(lambda: name_changes(errors, since), "the error counter's name change")
             if count == 1:
                 window.dump("after a checked wrong answer")
@@ -254,7 +266,7 @@ def run(program):
         since = len(events)
         window.press("вычитание")
         said = wait_for(lambda: announcements(since), "the subtraction example")
-        check(len(said) == 1 and said[0].startswith("Вычитание дробей: ") and " минус " in said[0],
+        check(len(said) == 1 and said[0].startswith("Вычитание дробей. ") and " минус " in said[0],
               f"after вычитание heard {said}")
         check(" минус " in window.child(1).name, f"the example reads {window.child(1).name!r}")
         check(window.child(0).name == "Вычитание дробей", "the topic")
@@ -263,7 +275,8 @@ def run(program):
 
         # The stopwatch tells a listener once after each reading, not each second.
         stopwatch = window.child(17)
-        check(stopwatch.name == "секундомер 00:00", f"the stopwatch reads {stopwatch.name!r}")
+        check(stopwatch.name == "секундомер ноль минут ноль секунд",
+              f"the stopwatch reads {stopwatch.name!r}")
         since = len(events)
         window.press("секундомер")
         wait_for(lambda: name_changes(stopwatch, since), "the first tick after a reading")
@@ -272,7 +285,8 @@ def run(program):
         check(name_changes(stopwatch, since) == quiet,
               f"{name_changes(stopwatch, since) - quiet} name changes while nobody read")
         time_read = stopwatch.name
-        check(re.fullmatch(r"секундомер 00:0[1-9]", time_read), f"the stopwatch read {time_read!r}")
+        check(re.fullmatch(r"секундомер ноль минут [а-я ]+ секунд[аы]?", time_read),
+              f"the stopwatch read {time_read!r}")
         wait_for(lambda: name_changes(stopwatch, since) == quiet + 1, "the tick after a reading")
         pump_for(2.5)
         check(name_changes(stopwatch, since) == quiet + 1, "more than one change for one reading")

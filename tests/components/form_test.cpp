@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,6 +188,65 @@ TEST_P(SpeedButtonClick, FiresOnlyOnReleaseInsideAfterPressInside) {
 
 INSTANTIATE_TEST_SUITE_P(FormTest, SpeedButtonClick, ::testing::ValuesIn(kClickCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only the left button clicks, on a speed button as on a picture key; the
+// other buttons' presses neither click nor spoil a left click around them.
+struct ButtonCase {
+  const char* name;
+  std::vector<std::pair<Step::Kind, Qt::MouseButton>> steps;  // all at kIn
+  int clicks;
+};
+
+const ButtonCase kButtonCases[] = {
+    {"Left", {{Step::Press, Qt::LeftButton}, {Step::Release, Qt::LeftButton}}, 1},
+    {"Right", {{Step::Press, Qt::RightButton}, {Step::Release, Qt::RightButton}}, 0},
+    {"Middle", {{Step::Press, Qt::MiddleButton}, {Step::Release, Qt::MiddleButton}}, 0},
+    {"RightReleasedWhileLeftIsHeld",
+     {{Step::Press, Qt::LeftButton},
+      {Step::Press, Qt::RightButton},
+      {Step::Release, Qt::RightButton},
+      {Step::Release, Qt::LeftButton}},
+     1},
+    {"MiddleHeldThroughALeftClick",
+     {{Step::Press, Qt::MiddleButton},
+      {Step::Press, Qt::LeftButton},
+      {Step::Release, Qt::LeftButton},
+      {Step::Release, Qt::MiddleButton}},
+     1},
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
+
+class MouseButtons : public ::testing::TestWithParam<std::tuple<ButtonCase, bool>> {};
+
+TEST_P(MouseButtons, OnlyTheLeftButtonClicks) {
+  const auto& [buttons, pictureKey] = GetParam();
+  TForm form;
+  form.SetClientSize(200, 150);
+  TControl* control = pictureKey ? static_cast<TControl*>(new TImage(&form))
+                                 : static_cast<TControl*>(new TSpeedButton(&form));
+  control->SetBounds(20, 20, 150, 30);
+  int clicks = 0;
+  control->OnClick = [&](TObject*) { ++clicks; };
+  Qt::MouseButtons held;
+  for (const auto& [kind, button] : buttons.steps) {
+    if (kind == Step::Press) {
+      MousePress(&form, kIn, button, held);
+      held |= button;
+    } else {
+      held &= ~button;
+      MouseRelease(&form, kIn, button, held);
+    }
+  }
+  EXPECT_EQ(clicks, buttons.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(FormTest, MouseButtons,
+                         ::testing::Combine(::testing::ValuesIn(kButtonCases), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "OnAPictureKey" : "OnASpeedButton");
+                         });
 
 TEST(SpeedButton, ClickRunsOnClick) {
   TForm form;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -33,132 +34,125 @@ void WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& byt
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-TEST(GifImage, ReadsSizeTransparentColourAndPixels) {
-  const GifRecipe recipe = SmallRecipe();
-  TGIFImage picture;
-  EXPECT_TRUE(picture.Empty());
-  picture.LoadFromData(WriteGif(recipe));
-  ASSERT_FALSE(picture.Empty());
-  EXPECT_EQ(picture.Width(), 8);
-  EXPECT_EQ(picture.Height(), 6);
-  ASSERT_TRUE(picture.HasTransparentColor());
-  EXPECT_EQ(picture.TransparentColor(), QColor(0, 0, 0));
-  const QImage& image = picture.Image();
-  EXPECT_EQ(image.format(), QImage::Format_ARGB32);
-  for (int y = 0; y < recipe.height; ++y)
-    for (int x = 0; x < recipe.width; ++x) {
-      const uint8_t index = recipe.pixels[size_t(y * recipe.width + x)];
-      if (index == 0)
-        EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
-      else
-        EXPECT_EQ(image.pixel(x, y), recipe.palette[index]) << x << "," << y;
-    }
-}
-
-TEST(GifImage, TransparentColourIsMaskedUnderEveryIndexThatHoldsIt) {
-  GifRecipe recipe = SmallRecipe();
-  // Entry 3 is black too; the pixels stored under it are see-through as well.
-  recipe.palette[3] = qRgb(0, 0, 0);
-  TGIFImage picture;
-  picture.LoadFromData(WriteGif(recipe));
-  const QImage drawn = DrawnOver(picture, qRgb(10, 200, 30));
-  int seeThroughUnderThree = 0;
-  for (int y = 0; y < recipe.height; ++y)
-    for (int x = 0; x < recipe.width; ++x) {
-      const uint8_t index = recipe.pixels[size_t(y * recipe.width + x)];
-      if (index == 0 || index == 3) {
-        EXPECT_EQ(drawn.pixel(x, y), qRgb(10, 200, 30)) << x << "," << y;
-        seeThroughUnderThree += index == 3;
-      } else {
-        EXPECT_EQ(drawn.pixel(x, y), recipe.palette[index]);
-      }
-    }
-  EXPECT_GT(seeThroughUnderThree, 0);
-}
-
-TEST(GifImage, TransparentColourComesFromTheIndexNotFromEntryZero) {
-  GifRecipe recipe = SmallRecipe();
-  recipe.transparentIndex = 2;  // green
-  TGIFImage picture;
-  picture.LoadFromData(WriteGif(recipe));
-  EXPECT_EQ(picture.TransparentColor(), QColor(0, 255, 0));
-  const QImage drawn = DrawnOver(picture, qRgb(200, 200, 200));
-  EXPECT_EQ(drawn.pixel(0, 0), qRgb(0, 0, 0));  // black border drawn
-  for (int y = 0; y < recipe.height; ++y)
-    for (int x = 0; x < recipe.width; ++x) {
-      if (recipe.pixels[size_t(y * recipe.width + x)] == 2) {
-        EXPECT_EQ(drawn.pixel(x, y), qRgb(200, 200, 200));
-      }
-    }
-}
-
-struct WholeCase {
+// A recipe changed for one case, and the palette indices whose pixels must
+// come out see-through. One checker reads every pixel three ways: the
+// decoded picture, the picture drawn see-through over a background, and the
+// picture drawn opaque over it.
+struct PixelCase {
   const char* name;
-  bool controlBlock;
+  std::function<void(GifRecipe&)> change;
+  std::vector<int> seeThrough;
 };
 
-class DrawnWhole : public ::testing::TestWithParam<WholeCase> {};
-
-TEST_P(DrawnWhole, WithoutTheFlagEveryPixelIsDrawn) {
-  GifRecipe recipe = SmallRecipe();
-  recipe.controlBlock = GetParam().controlBlock;
-  recipe.transparentIndex = -1;
-  TGIFImage picture;
-  picture.LoadFromData(WriteGif(recipe));
-  EXPECT_FALSE(picture.HasTransparentColor());
-  const QImage drawn = DrawnOver(picture, qRgb(10, 200, 30));
-  for (int y = 0; y < recipe.height; ++y)
-    for (int x = 0; x < recipe.width; ++x)
-      EXPECT_EQ(drawn.pixel(x, y), recipe.palette[recipe.pixels[size_t(y * recipe.width + x)]]);
-}
-
-INSTANTIATE_TEST_SUITE_P(GifImage, DrawnWhole,
-                         ::testing::Values(WholeCase{"FlagClear", true},
-                                           WholeCase{"NoControlBlock", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(GifImage, NotTransparentDrawsTheTransparentColourToo) {
-  TGIFImage picture;
-  picture.LoadFromData(WriteGif(SmallRecipe()));
-  const QImage drawn = DrawnOver(picture, qRgb(10, 200, 30), 1, false);
-  EXPECT_EQ(drawn.pixel(0, 0), qRgb(0, 0, 0));
-}
-
-struct LayoutCase {
-  const char* name;
-  bool interlaced;
-  bool localTable;
-};
-
-class StoredLayout : public ::testing::TestWithParam<LayoutCase> {};
-
-TEST_P(StoredLayout, DecodesToTheSamePixels) {
-  GifRecipe recipe = SmallRecipe();
+// 5 x 19 pixels of all four colours: every interlace pass has rows.
+void MakeTall(GifRecipe& recipe) {
   recipe.width = 5;
-  recipe.height = 19;  // every interlace pass has rows
+  recipe.height = 19;
   recipe.pixels.clear();
   for (int y = 0; y < recipe.height; ++y)
     for (int x = 0; x < recipe.width; ++x) recipe.pixels.push_back(uint8_t((y * 7 + x) % 4));
-  recipe.interlaced = GetParam().interlaced;
-  recipe.globalColourTable = !GetParam().localTable;
-  recipe.localColourTable = GetParam().localTable;
-  TGIFImage picture;
-  picture.LoadFromData(WriteGif(recipe));
-  for (int y = 0; y < recipe.height; ++y)
-    for (int x = 0; x < recipe.width; ++x) {
-      const uint8_t index = recipe.pixels[size_t(y * recipe.width + x)];
-      const QRgb got = picture.Image().pixel(x, y);
-      if (index == 0)
-        EXPECT_EQ(qAlpha(got), 0) << x << "," << y;
-      else
-        EXPECT_EQ(got, recipe.palette[index]) << x << "," << y;
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(GifImage, StoredLayout,
-                         ::testing::Values(LayoutCase{"Plain", false, false},
-                                           LayoutCase{"Interlaced", true, false},
-                                           LayoutCase{"LocalTable", false, true}),
+// A frame of 4 x 3 inside the 8 x 6 picture, off every edge.
+void MakeFrameSmaller(GifRecipe& recipe) {
+  recipe.frame = QRect(2, 1, 4, 3);
+  recipe.pixels = {0, 1, 2, 3, 3, 2, 1, 0, 1, 0, 3, 2};
+}
+
+const PixelCase kPixelCases[] = {
+    {"TransparentEntryZero", [](GifRecipe&) {}, {0}},
+    // Entry 3 is black too: the transparent colour goes by colour, not index.
+    {"SameColourUnderTwoIndices", [](GifRecipe& r) { r.palette[3] = qRgb(0, 0, 0); }, {0, 3}},
+    {"TransparentIndexIsNotEntryZero", [](GifRecipe& r) { r.transparentIndex = 2; }, {2}},
+    {"FlagClear", [](GifRecipe& r) { r.transparentIndex = -1; }, {}},
+    {"NoControlBlock",
+     [](GifRecipe& r) {
+       r.controlBlock = false;
+       r.transparentIndex = -1;
+     },
+     {}},
+    {"Tall", MakeTall, {0}},
+    {"Interlaced",
+     [](GifRecipe& r) {
+       MakeTall(r);
+       r.interlaced = true;
+     },
+     {0}},
+    {"LocalTable",
+     [](GifRecipe& r) {
+       MakeTall(r);
+       r.globalColourTable = false;
+       r.localColourTable = true;
+     },
+     {0}},
+    // Outside the frame the picture is see-through, drawn opaque or not.
+    {"FrameSmallerThanThePicture", MakeFrameSmaller, {0}},
+    // With all 256 entries taken, no index is left over for the outside of
+    // the frame: the decoder keeps such a picture in 32-bit pixels.
+    {"FrameSmallerWithAFullTable",
+     [](GifRecipe& r) {
+       MakeFrameSmaller(r);
+       r.palette.clear();
+       for (int i = 0; i < 256; ++i) r.palette.push_back(qRgb(i, 255 - i, 128));
+       r.palette[0] = qRgb(0, 0, 0);
+       r.pixels[5] = 255;
+     },
+     {0}},
+};
+
+void PrintTo(const PixelCase& c, std::ostream* out) { *out << c.name; }
+
+class Pixels : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(Pixels, AreSeeThroughOrTheirPaletteColour) {
+  GifRecipe recipe = SmallRecipe();
+  GetParam().change(recipe);
+  const std::vector<int>& seeThrough = GetParam().seeThrough;
+  TGIFImage picture;
+  picture.LoadFromData(WriteGif(recipe));
+  ASSERT_EQ(picture.Width(), recipe.width);
+  ASSERT_EQ(picture.Height(), recipe.height);
+  const int transparentIndex = recipe.controlBlock ? recipe.transparentIndex : -1;
+  ASSERT_EQ(picture.HasTransparentColor(), transparentIndex >= 0);
+  const QRgb transparentColour = transparentIndex >= 0 ? recipe.palette[transparentIndex] : 0;
+  if (transparentIndex >= 0) {
+    EXPECT_EQ(picture.TransparentColor(), QColor(transparentColour));
+  }
+
+  const QRgb under = qRgb(10, 200, 30);
+  const QImage image = picture.Image();
+  EXPECT_EQ(image.format(), QImage::Format_ARGB32);
+  const QImage masked = DrawnOver(picture, under);
+  const QImage opaque = DrawnOver(picture, under, 1, false);
+  const QRect frame = FrameOf(recipe);
+  std::vector<int> seen;
+  for (int y = 0; y < recipe.height; ++y)
+    for (int x = 0; x < recipe.width; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+      if (!frame.contains(x, y)) {
+        EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << "outside the frame";
+        EXPECT_EQ(masked.pixel(x, y), under) << "outside the frame";
+        EXPECT_EQ(opaque.pixel(x, y), under) << "outside the frame, drawn opaque";
+        continue;
+      }
+      const int index = recipe.pixels[size_t((y - frame.top()) * frame.width() + x - frame.left())];
+      if (std::find(seeThrough.begin(), seeThrough.end(), index) != seeThrough.end()) {
+        seen.push_back(index);
+        EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << "index " << index;
+        EXPECT_EQ(masked.pixel(x, y), under) << "index " << index;
+        EXPECT_EQ(opaque.pixel(x, y), transparentColour) << "index " << index << ", drawn opaque";
+      } else {
+        EXPECT_EQ(image.pixel(x, y), recipe.palette[size_t(index)]) << "index " << index;
+        EXPECT_EQ(masked.pixel(x, y), recipe.palette[size_t(index)]) << "index " << index;
+        EXPECT_EQ(opaque.pixel(x, y), recipe.palette[size_t(index)]) << "index " << index;
+      }
+    }
+  for (int index : seeThrough)
+    EXPECT_NE(std::find(seen.begin(), seen.end(), index), seen.end())
+        << "no pixel stored under see-through index " << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(GifImage, Pixels, ::testing::ValuesIn(kPixelCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GifImage, EveryTruncationIsRefused) {
@@ -204,6 +198,13 @@ const DamageCase kDamage[] = {
        });
      },
      "colour table"},
+    {"TransparentIndexAtTheTableSize",
+     [] {
+       GifRecipe recipe = SmallRecipe();
+       recipe.transparentIndex = 4;
+       return WriteGif(recipe);
+     },
+     "entry 4 of a table of 4"},
     {"TransparentIndexBeyondTheTable",
      [] { return Patched([](QByteArray& b) { b[kControl + 6] = char(200); }); }, "200"},
     {"DamagedControlBlock", [] { return Patched([](QByteArray& b) { b[kControl + 2] = 3; }); },
@@ -224,6 +225,17 @@ const DamageCase kDamage[] = {
        return WriteGif(recipe);
      },
      "table of 2"},
+    // giflib's writer keeps at least two bits a pixel, so with a table of 2
+    // index 2 reaches the file as it is.
+    {"PixelAtTheTableSize",
+     [] {
+       GifRecipe recipe = SmallRecipe();
+       recipe.palette.resize(2);
+       for (uint8_t& index : recipe.pixels) index = index == 0 ? 0 : 1;
+       recipe.pixels[9] = 2;
+       return WriteGif(recipe);
+     },
+     "colour 2 of a table of 2"},
     {"TwoFrames",
      [] {
        GifRecipe recipe = SmallRecipe();
@@ -232,6 +244,8 @@ const DamageCase kDamage[] = {
      },
      "more than one frame"},
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 class Damaged : public ::testing::TestWithParam<DamageCase> {};
 
@@ -299,12 +313,35 @@ TEST(GifImage, WithoutADoubleSizePictureRatioTwoDoublesThePixels) {
   EXPECT_EQ(twice.pixel(2, 2), qRgb(255, 0, 0));
 }
 
-TEST(GifImage, DoubleSizePictureOfTheWrongSizeIsRefused) {
-  TGIFImage picture;
-  EXPECT_THROW(picture.LoadFromData(WriteGif(Solid(4, 3, qRgb(255, 0, 0))),
-                                    WriteGif(Solid(8, 5, qRgb(0, 0, 255)))),
-               EInvalidGraphic);
-  EXPECT_TRUE(picture.Empty());
+// The double-size picture must be the picture at twice the size, see-through
+// where it is; the message says in plain words how it differs.
+TEST(GifImage, DoubleSizePictureThatDoesNotFitIsRefused) {
+  GifRecipe opaque = Solid(8, 6, qRgb(0, 0, 255));
+  opaque.transparentIndex = -1;
+  GifRecipe opaqueSingle = Solid(4, 3, qRgb(255, 0, 0));
+  opaqueSingle.transparentIndex = -1;
+  const struct {
+    const char* name;
+    GifRecipe single, twice;
+    const char* message;
+  } cases[] = {
+      {"WrongSize", Solid(4, 3, qRgb(255, 0, 0)), Solid(8, 5, qRgb(0, 0, 255)),
+       "the double-size picture is 8 x 5, not 8 x 6"},
+      {"NoTransparentColour", Solid(4, 3, qRgb(255, 0, 0)), opaque,
+       "the double-size picture has no transparent colour but the picture has one"},
+      {"TransparentColourOfItsOwn", opaqueSingle, Solid(8, 6, qRgb(0, 0, 255)),
+       "the double-size picture has a transparent colour but the picture has none"},
+  };
+  for (const auto& c : cases) {
+    TGIFImage picture;
+    try {
+      picture.LoadFromData(WriteGif(c.single), WriteGif(c.twice));
+      ADD_FAILURE() << c.name << " accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(picture.Empty()) << c.name;
+  }
 }
 
 TEST(GifImage, LoadsAFileWithItsDoubleSizeSibling) {

@@ -62,10 +62,10 @@ void MouseMove(QWidget* w, QPoint at, Qt::MouseButtons held) {
   Send(w, QEvent::MouseMove, at, Qt::NoButton, held);
 }
 
-void MousePress(QWidget* w, QPoint at, Qt::MouseButton button) {
-  Send(w, QEvent::MouseButtonPress, at, button, button);
+void MousePress(QWidget* w, QPoint at, Qt::MouseButton button, Qt::MouseButtons alsoHeld) {
+  Send(w, QEvent::MouseButtonPress, at, button, alsoHeld | button);
 }
 
-void MouseRelease(QWidget* w, QPoint at, Qt::MouseButton button) {
-  Send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+void MouseRelease(QWidget* w, QPoint at, Qt::MouseButton button, Qt::MouseButtons stillHeld) {
+  Send(w, QEvent::MouseButtonRelease, at, button, stillHeld);
 }

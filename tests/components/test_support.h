@@ -38,6 +38,10 @@ class CanvasForm : public TForm {
 };
 
 // Mouse events sent straight to the form, without the platform's cursor.
+// alsoHeld and stillHeld are the other buttons down around the press or
+// release.
 void MouseMove(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton);
-void MousePress(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
-void MouseRelease(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void MousePress(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                Qt::MouseButtons alsoHeld = Qt::NoButton);
+void MouseRelease(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::MouseButtons stillHeld = Qt::NoButton);

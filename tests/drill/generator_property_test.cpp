@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -99,6 +100,35 @@ TEST_F(DrillGeneratorProperty, SubtractionAnswersAreExactAndPositive) {
     EXPECT_GE(difference, 10);
     return WriteThousandths(difference);
   });
+}
+
+std::uint64_t ClockNanoseconds() {
+  using namespace std::chrono;
+  return std::uint64_t(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// The program's source takes its seed from the clock when the drill starts:
+// the seed lies between two readings of the clock taken around it, and once
+// the clock has moved on a second source draws other numbers.
+TEST(ClockRandom, IsSeededFromTheClock) {
+  drill::ClockRandom first, second;
+  const std::uint64_t before = ClockNanoseconds();
+  first.Randomize();
+  const std::uint64_t after = ClockNanoseconds();
+  EXPECT_GE(first.Seed(), before);
+  EXPECT_LE(first.Seed(), after);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ClockNanoseconds() <= after && std::chrono::steady_clock::now() < deadline) {
+  }
+  second.Randomize();
+  EXPECT_NE(second.Seed(), first.Seed());
+  std::string firstDraws, secondDraws;
+  for (int i = 0; i < 8; ++i) {
+    firstDraws += std::to_string(first.Below(1000)) + " ";
+    secondDraws += std::to_string(second.Below(1000)) + " ";
+  }
+  EXPECT_NE(firstDraws, secondDraws);
 }
 
 // The oracle must itself be right.

@@ -12,8 +12,6 @@
 namespace drill_test {
 namespace {
 
-using drill::DecToStr;
-
 struct ExampleCase {
   const char* name;
   Mode mode;
@@ -50,7 +48,9 @@ const ExampleCase kExamples[] = {
 
 class DrillExample : public DrillFixture, public ::testing::WithParamInterface<ExampleCase> {};
 
-TEST_P(DrillExample, ShowsTheOperandsAndExpectsTheirResult) {
+// What the pupil sees and what the check then takes: the table's answers
+// are worked out by hand, not by the drill's own arithmetic.
+TEST_P(DrillExample, ShowsTheOperandsAndTakesTheirResult) {
   const ExampleCase& c = GetParam();
   Show(c.mode, c.parts);
 
@@ -60,13 +60,16 @@ TEST_P(DrillExample, ShowsTheOperandsAndExpectsTheirResult) {
   EXPECT_EQ(board.Text(Field::L_ravno), " = ");
   EXPECT_EQ(board.Text(Field::L_otv), "");
   EXPECT_EQ(board.Text(Field::L_ver), "");
-  EXPECT_EQ(DecToStr(drill.State().otv_pr), c.answer);
 
-  EXPECT_EQ(drill.State().razd, ',');
-  EXPECT_EQ(drill.State().s_pr1, c.pr1);
-  EXPECT_EQ(drill.State().s_pr2, c.pr2);
-  EXPECT_EQ(DecToStr(drill.State().x_pr1), DecToStr(drill::StrToDec(c.pr1)));
-  EXPECT_EQ(DecToStr(drill.State().x_pr2), DecToStr(drill::StrToDec(c.pr2)));
+  // The answer with one more fraction digit is another number: wrong.
+  const std::string answer = c.answer;
+  const std::string longer = answer + (answer.find(',') == std::string::npos ? ",1" : "1");
+  Press(drill, longer + "?");
+  EXPECT_EQ(board.Text(Field::L_ver), "ошибка") << "answered " << longer;
+  EXPECT_EQ(board.Text(Field::Lbl_osh), "1");
+  Press(drill, std::string(longer.size(), '<') + answer + "?");
+  EXPECT_EQ(board.Text(Field::L_ver), "верно") << "answered " << answer;
+  EXPECT_EQ(board.Text(Field::Lbl_osh), "1");
 }
 
 // The row's labels stand side by side from Left 56, each at the right edge
@@ -96,33 +99,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillExample, ::testing::ValuesIn(kExamples),
 
 using DrillTask = DrillFixture;
 
-TEST_F(DrillTask, AdditionReplacesZeroFractionDigitsWithOne) {
-  Show(Mode::Addition, {0, 0, 0, 0});
-  EXPECT_EQ(drill.State().c_pr1, 0);
-  EXPECT_EQ(drill.State().d_pr1, 1);
-  EXPECT_EQ(drill.State().c_pr2, 0);
-  EXPECT_EQ(drill.State().d_pr2, 1);
-}
-
-TEST_F(DrillTask, SubtractionKeepsTheDrawnPartsWhenItAdjustsTheTexts) {
-  Show(Mode::Subtraction, {0, 0, 0, 0});
-  EXPECT_EQ(drill.State().d_pr1, 0);
-  EXPECT_EQ(drill.State().d_pr2, 0);
-
-  // The swap exchanges only the texts and their values.
-  ScriptExample(random, Mode::Subtraction, {12, 3, 45, 6});
-  drill.NewTask();
-  EXPECT_EQ(drill.State().c_pr1, 12);
-  EXPECT_EQ(drill.State().d_pr1, 3);
-  EXPECT_EQ(drill.State().c_pr2, 45);
-  EXPECT_EQ(drill.State().d_pr2, 6);
-  EXPECT_EQ(drill.State().x_pr1.Thousandths(), 45600);
-  EXPECT_EQ(drill.State().x_pr2.Thousandths(), 12300);
-
-  ScriptExample(random, Mode::Subtraction, {3, 5, 3, 50});
-  drill.NewTask();
-  EXPECT_EQ(drill.State().d_pr1, 5);
-  EXPECT_EQ(drill.State().s_pr1, "3,7");
+// Each subtraction is built from its own draws: the texts that an earlier
+// task swapped or rebuilt leave nothing behind. The rebuild adds 2 to the
+// drawn fraction digits, not to the 1 that a drawn 0 and 0 is shown as.
+TEST_F(DrillTask, EachSubtractionIsBuiltFromItsOwnDraws) {
+  struct Step {
+    Parts parts;
+    const char* pr1;
+    const char* pr2;
+    const char* answer;
+  };
+  const Step steps[] = {
+      {{0, 0, 0, 0}, "0,2", "0,1", "0,1"},
+      {{12, 3, 45, 6}, "45,6", "12,3", "33,3"},
+      {{3, 5, 3, 50}, "3,7", "3,50", "0,2"},
+      {{45, 6, 12, 3}, "45,6", "12,3", "33,3"},
+  };
+  drill.Startup();
+  Show(Mode::Subtraction, steps[0].parts);
+  for (const Step& step : steps) {
+    if (&step != &steps[0]) {
+      ScriptExample(random, Mode::Subtraction, step.parts);
+      drill.NewTask();
+    }
+    EXPECT_EQ(board.Text(Field::L_pr1), step.pr1);
+    EXPECT_EQ(board.Text(Field::L_pr2), step.pr2);
+    Press(drill, std::string(step.answer) + "?");
+    EXPECT_EQ(board.Text(Field::L_ver), "верно") << step.pr1 << " - " << step.pr2;
+  }
+  EXPECT_EQ(board.Text(Field::Lbl_osh), "0");
 }
 
 TEST_F(DrillTask, NewTaskCountsAndEmptiesTheAnswerAndVerdict) {
@@ -225,7 +230,7 @@ TEST_F(DrillStartup, SeedsOnceAndEmptiesTheBoard) {
 TEST_F(DrillStartup, ClearsTheExpectedAnswerOnly) {
   Show(Mode::Addition, {37, 45, 12, 55});
   Press(drill, "1?");
-  ASSERT_EQ(DecToStr(drill.State().otv_pr), "50");
+  ASSERT_EQ(board.Text(Field::L_ver), "ошибка");
   drill.Startup();
   EXPECT_EQ(random.randomize_calls, 1);
   EXPECT_EQ(random.draw_count, 4);  // the example's, none more
@@ -274,7 +279,8 @@ TEST_F(DrillReset, CountsTheNewExampleAndClearsTheErrors) {
   EXPECT_EQ(board.Text(Field::L_pr1), "78,93");
   EXPECT_EQ(board.Text(Field::L_otv), "");
   EXPECT_EQ(board.Text(Field::L_ver), "");
-  EXPECT_EQ(DecToStr(drill.State().otv_pr), "3,79");
+  Press(drill, "3,79?");
+  EXPECT_EQ(board.Text(Field::L_ver), "верно");
 }
 
 }  // namespace

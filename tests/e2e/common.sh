@@ -5,6 +5,8 @@
 # picks itself, and a cleanup that ends every process the test started.
 # Source it after setting `name` (the prefix of the messages).
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
 fail() { echo "$name: FAIL: $*" >&2; exit 1; }
 
 need() {
@@ -23,14 +25,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_xvfb WIDTHxHEIGHT: exports DISPLAY.
+# start_xvfb WIDTHxHEIGHT: exports DISPLAY once the server accepts clients.
+# A server that never answers (on a machine shared with other servers, the
+# number it took may be another's) is left for a second and a third one.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-  pids+=($!)
-  local _
-  for _ in $(seq 100); do [[ -s "$workdir/display" ]] && break; sleep 0.1; done
-  [[ -s "$workdir/display" ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-  export DISPLAY=":$(cat "$workdir/display")"
+  local try
+  for try in 1 2 3; do
+    if fresh_xvfb "$workdir" "$1"; then
+      pids+=("$xvfb_pid")
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  done
+  fail "$why"
 }
 
 # find_window: the X window titled Крамелит, waiting up to ten seconds.

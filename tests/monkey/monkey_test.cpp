@@ -441,12 +441,23 @@ class Monkey {
         }
         break;
       case Event::Key: {
+        // The keyboard types as the keys do, and Space and Enter press the
+        // focused key or button: each is one click of that control.
+        TControl* target = nullptr;
+        if (e.key == Qt::Key_Space || e.key == Qt::Key_Return || e.key == Qt::Key_Enter)
+          target = form_.FocusedControl();
+        else if (e.text.size() == 1)
+          target = form_.KeyTyping(e.text[0].unicode());
         QKeyEvent press(QEvent::KeyPress, e.key, Qt::NoModifier, e.text);
         QKeyEvent release(QEvent::KeyRelease, e.key, Qt::NoModifier, e.text);
         QSpontaneKeyEvent::setSpontaneous(&press);
         QSpontaneKeyEvent::setSpontaneous(&release);
         qApp->notify(&form_, &press);
         qApp->notify(&form_, &release);
+        if (target) {
+          const auto found = actions_.find(target);
+          if (found != actions_.end()) Account(found->second.first, target);
+        }
         break;
       }
       case Event::Paint:

@@ -23,6 +23,10 @@ void Check(int result, GifFileType* gif, const char* what) {
 
 }  // namespace
 
+QRect FrameOf(const GifRecipe& recipe) {
+  return recipe.frame.isEmpty() ? QRect(0, 0, recipe.width, recipe.height) : recipe.frame;
+}
+
 QByteArray WriteGif(const GifRecipe& recipe) {
   QByteArray bytes;
   int error = 0;
@@ -37,7 +41,7 @@ QByteArray WriteGif(const GifRecipe& recipe) {
   Check(EGifPutScreenDesc(gif, recipe.width, recipe.height, 8, 0,
                           recipe.globalColourTable ? map : nullptr),
         gif, "screen");
-  for (int frame = 0; frame < recipe.frames; ++frame) {
+  for (int count = 0; count < recipe.frames; ++count) {
     if (recipe.controlBlock) {
       GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, recipe.transparentIndex};
       GifByteType extension[4];
@@ -45,21 +49,22 @@ QByteArray WriteGif(const GifRecipe& recipe) {
       Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension), gif,
             "control block");
     }
-    Check(EGifPutImageDesc(gif, 0, 0, recipe.width, recipe.height, recipe.interlaced,
-                           recipe.localColourTable ? map : nullptr),
+    const QRect frame = FrameOf(recipe);
+    Check(EGifPutImageDesc(gif, frame.left(), frame.top(), frame.width(), frame.height(),
+                           recipe.interlaced, recipe.localColourTable ? map : nullptr),
           gif, "frame");
     std::vector<int> rows;
     if (recipe.interlaced) {
       for (int start : {0, 4, 2, 1})
-        for (int y = start; y < recipe.height; y += (start == 0 || start == 4 ? 8 : start * 2))
+        for (int y = start; y < frame.height(); y += (start == 0 || start == 4 ? 8 : start * 2))
           rows.push_back(y);
     } else {
-      for (int y = 0; y < recipe.height; ++y) rows.push_back(y);
+      for (int y = 0; y < frame.height(); ++y) rows.push_back(y);
     }
     for (int y : rows) {
-      std::vector<GifPixelType> line(recipe.pixels.begin() + y * recipe.width,
-                                     recipe.pixels.begin() + (y + 1) * recipe.width);
-      Check(EGifPutLine(gif, line.data(), recipe.width), gif, "line");
+      std::vector<GifPixelType> line(recipe.pixels.begin() + y * frame.width(),
+                                     recipe.pixels.begin() + (y + 1) * frame.width());
+      Check(EGifPutLine(gif, line.data(), frame.width()), gif, "line");
     }
   }
   GifFreeMapObject(map);

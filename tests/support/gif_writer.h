@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QRgb>
 
 #include <cstdint>
@@ -17,15 +18,21 @@ struct GifRecipe {
   int width = 8;
   int height = 6;
   std::vector<QRgb> palette;    // 2, 4, ... 256 entries
-  std::vector<uint8_t> pixels;  // width * height indices, top row first
-  int transparentIndex = -1;    // -1: the control block's flag is clear
-  bool controlBlock = true;     // write a graphic control extension at all
+  std::vector<uint8_t> pixels;  // the frame's indices, top row first
+  // Where the one frame lies in the picture; empty: it covers the picture,
+  // and pixels holds width * height indices.
+  QRect frame;
+  int transparentIndex = -1;  // -1: the control block's flag is clear
+  bool controlBlock = true;   // write a graphic control extension at all
   bool interlaced = false;
   bool globalColourTable = true;  // the palette as the screen's table
   bool localColourTable = false;  // the palette as the frame's own table
   int frames = 1;
   bool gif89 = true;  // false: the older GIF87a signature
 };
+
+// The frame's place in the picture: recipe.frame, or the whole picture.
+QRect FrameOf(const GifRecipe& recipe);
 
 // The whole file; throws std::runtime_error where giflib refuses the recipe.
 QByteArray WriteGif(const GifRecipe& recipe);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "assets/picture_table.h"
+#include "drill/Spoken.h"
 #include "tests/support/pixels.h"
 #include "tests/support/url_catcher.h"
 #include "window/Unit1.h"
@@ -9,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QImage>
 #include <QTest>
 #include <QUrl>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -81,6 +85,24 @@ TEST_F(WindowTest, OpensWithAnAdditionExampleAndFreshCounters) {
   EXPECT_EQ(form_->Timer1->Enabled(), false);
   for (TLabel* digit : {form_->Ldm, form_->Lm, form_->Lds, form_->Ls})
     EXPECT_EQ(digit->Caption(), QStringLiteral("0"));
+}
+
+// The window draws from its own clock-seeded source: windows opened a
+// moment apart show different first examples. Three of them, so that two
+// windows drawing the same example by chance cannot fail the test alone.
+TEST(WindowStart, WindowsOpenedAMomentApartShowDifferentExamples) {
+  std::set<QString> examples;
+  for (int i = 0; i < 3; ++i) {
+    const auto opened = std::chrono::system_clock::now();
+    TForm1 form;
+    form.AfterConstruction();
+    examples.insert(form.L_pr1->Caption() + form.L_znak->Caption() + form.L_pr2->Caption());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::system_clock::now() == opened &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+  }
+  EXPECT_GT(examples.size(), 1u) << "every window showed " << examples.begin()->toStdString();
 }
 
 TEST_F(WindowTest, ComponentsAreCreatedInLayoutOrder) {
@@ -296,30 +318,14 @@ TEST_F(WindowTest, StopwatchStartsStopsAndLeavesTheDrillAlone) {
   EXPECT_EQ(face(), QStringLiteral("00:00"));
 }
 
-TEST_F(WindowTest, KeyboardTypesNothingAndEscCloses) {
-  for (Qt::Key key : {Qt::Key_5, Qt::Key_Comma, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Space})
-    QTest::keyClick(form_.get(), key);
-  EXPECT_EQ(Answer(), QString());
-  EXPECT_TRUE(form_->isVisible());
-  form_->Timer1->SetEnabled(true);  // Esc works while the stopwatch runs too
-  QTest::keyClick(form_.get(), Qt::Key_Escape);
-  EXPECT_FALSE(form_->isVisible());
-}
-
 TEST_F(WindowTest, ExitButtonCloses) {
   Click(kExit);
   EXPECT_FALSE(form_->isVisible());
 }
 
 TEST_F(WindowTest, InternetKeyOpensTheHomePageAndNothingElse) {
-  // An address that QUrl rejects compares equal to itself below, and opens
-  // nothing; it must be valid, with a host.
-  ASSERT_TRUE(TForm1::HomePage().isValid()) << TForm1::HomePage().errorString().toStdString();
-  EXPECT_FALSE(TForm1::HomePage().host().isEmpty());
-  const QString scheme = TForm1::HomePage().scheme();
-  ASSERT_TRUE(scheme == "http" || scheme == "https");
-  EXPECT_EQ(TForm1::HomePage().path(), QStringLiteral("/"));
-  UrlCatcher catcher(scheme);
+  // Which addresses the build takes is tested in tests/package.
+  UrlCatcher catcher(TForm1::HomePage().scheme());
   const QString before = form_->L_pr1->Caption();
   Click(kInternet);
   ASSERT_EQ(catcher.Opened().size(), 1);
@@ -348,8 +354,18 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
     EXPECT_EQ(it->second->role(), QAccessible::Button) << name;
   }
   EXPECT_NE(texts.find(QStringLiteral("Сложение дробей")), texts.end());
-  EXPECT_NE(texts.find(form_->L_pr1->Caption() + " плюс " + form_->L_pr2->Caption() + " равно"),
-            texts.end());
+  const auto spoken = [](const QString& number) {
+    return QString::fromStdString(drill::SpokenNumber(number.toStdString()));
+  };
+  const auto example = texts.find(spoken(form_->L_pr1->Caption()) + " плюс " +
+                                  spoken(form_->L_pr2->Caption()) + " равно");
+  ASSERT_NE(example, texts.end());
+  // The digits are in the example's text, for braille and reading by
+  // character.
+  QAccessibleTextInterface* text = example->second->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, text->characterCount()),
+            form_->L_pr1->Caption() + " + " + form_->L_pr2->Caption() + " = ");
 
   // A screen reader's press on "цифра 7" types a 7.
   QAccessibleInterface* seven = byName.at(QStringLiteral("цифра 7"));

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Крамелит developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+// The drill's answer: the keys that type and edit it, and its check.
+
 #include "drill/Drill.h"
 
 namespace drill {

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "components/ScreenFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The nearest start in [low, high - length], or low when it is too long.
+int Clamped(int wanted, int length, int low, int high) {
+  return std::max(low, std::min(wanted, high - length));
+}
+
+}  // namespace
+
+ScreenFit FitOnScreen(const ScreenFitInput& in) {
+  ScreenFit fit;
+  const qreal ratio = in.deviceRatio > 0 ? in.deviceRatio : 1;
+  const int roomWidth = in.available.width() - in.frame.left() - in.frame.right();
+  const int roomHeight = in.available.height() - in.frame.top() - in.frame.bottom();
+  if (!in.layout.isEmpty() && roomWidth > 0 && roomHeight > 0 &&
+      (roomWidth < in.layout.width() || roomHeight < in.layout.height())) {
+    // Measured in device pixels, so that the side that sets the scale is a
+    // whole number of them; the client's logical size is rounded up from
+    // there and still fits, the room being a whole number of logical pixels.
+    const qreal across = std::floor(roomWidth * ratio) / in.layout.width();
+    const qreal down = std::floor(roomHeight * ratio) / in.layout.height();
+    fit.scale = std::min(across, down) / ratio;
+  }
+  fit.client = ScaledClient(in.layout, fit.scale);
+  const QSize frame = fit.client.grownBy(in.frame);
+  fit.frameTopLeft =
+      QPoint(Clamped(in.wanted.x(), frame.width(), in.available.left(),
+                     in.available.left() + in.available.width()),
+             Clamped(in.wanted.y(), frame.height(), in.available.top(),
+                     in.available.top() + in.available.height()));
+  return fit;
+}
+
+QSize ScaledClient(QSize layout, qreal scale) {
+  if (scale == 1) return layout;
+  // The side that set the scale is whole up to rounding in the division.
+  return QSize(int(std::ceil(layout.width() * scale - 1e-6)),
+               int(std::ceil(layout.height() * scale - 1e-6)));
+}
+
+QMargins AssumedFrame() { return QMargins(4, 30, 4, 4); }

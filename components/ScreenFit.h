@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// How a window of a fixed layout fits the part of a screen that windows may
+// use. Nothing here knows a window system: every platform's file hands in
+// what its desktop says and places the window where this says.
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+struct ScreenFitInput {
+  // The client area in the layout's own pixels (96 dpi).
+  QSize layout;
+  // The window manager's frame around the client, in logical pixels.
+  QMargins frame;
+  // The screen's available area (less task bars and docks), logical pixels.
+  QRect available;
+  // Where the frame's top-left corner should be, logical pixels.
+  QPoint wanted;
+  // Device pixels per logical pixel on that screen.
+  qreal deviceRatio = 1;
+};
+
+struct ScreenFit {
+  // Logical pixels per layout pixel: 1 where the layout fits, less where it
+  // would not.
+  qreal scale = 1;
+  // The client area's size in logical pixels.
+  QSize client;
+  // The frame's top-left corner: the wanted one where the whole frame lies
+  // inside the available area there, else the nearest one where it does
+  // (its top-left corner on the area's, when it is larger than the area).
+  QPoint frameTopLeft;
+};
+
+// The largest scale, up to 1, at which the framed window fits the available
+// area, chosen so that the client is a whole number of device pixels wide or
+// high along its tighter side, and the place for it.
+ScreenFit FitOnScreen(const ScreenFitInput& input);
+
+// The client's logical size for a layout shown at the scale, rounded up.
+QSize ScaledClient(QSize layout, qreal scale);
+
+// The margins to assume for a frame that is not there yet: the window
+// manager reparents the window only once it is shown. A typical title bar
+// and border; the fit is made again once the real frame is known.
+QMargins AssumedFrame();

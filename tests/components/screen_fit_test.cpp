@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "components/ScreenFit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const QSize kLayout(672, 739);
+const QPoint kWanted(120, 10);
+
+struct Case {
+  const char* what;
+  QRect available;
+  QMargins frame;
+  qreal ratio;
+  qreal scale;  // expected, to a thousandth
+  QSize client;
+  QPoint frameTopLeft;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
+class ScreenFitTest : public testing::TestWithParam<Case> {};
+
+TEST_P(ScreenFitTest, LargestScaleThatFitsAndAPlaceInside) {
+  const Case& c = GetParam();
+  const ScreenFit fit = FitOnScreen({kLayout, c.frame, c.available, kWanted, c.ratio});
+  EXPECT_NEAR(fit.scale, c.scale, 1e-3);
+  EXPECT_EQ(fit.client, c.client);
+  EXPECT_EQ(fit.frameTopLeft, c.frameTopLeft);
+  // Whatever the case, the whole frame lies inside the area, and the
+  // client keeps the layout's proportions to a pixel.
+  const QRect frame(fit.frameTopLeft, fit.client.grownBy(c.frame));
+  EXPECT_TRUE(c.available.contains(frame)) << c.what;
+  EXPECT_LE(std::abs(fit.client.width() - kLayout.width() * fit.scale), 1);
+  EXPECT_LE(std::abs(fit.client.height() - kLayout.height() * fit.scale), 1);
+  // The side that sets the scale is a whole number of device pixels.
+  if (fit.scale < 1) {
+    const qreal across = kLayout.width() * fit.scale * c.ratio;
+    const qreal down = kLayout.height() * fit.scale * c.ratio;
+    EXPECT_TRUE(std::abs(across - std::round(across)) < 1e-6 ||
+                std::abs(down - std::round(down)) < 1e-6)
+        << c.what;
+  }
+}
+
+const QMargins kOpenbox(1, 20, 1, 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFitTest,
+    testing::Values(
+        // Room enough: the layout's size at the wanted place, whatever the frame.
+        Case{"1024x800", {0, 0, 1024, 800}, kOpenbox, 1, 1, kLayout, kWanted},
+        Case{"1920x1080 at 2", {0, 0, 960, 540 + 500}, {}, 2, 1, kLayout, kWanted},
+        // Netbooks: the height sets the scale, the frame goes to the top.
+        Case{"1024x600", {0, 0, 1024, 600}, kOpenbox, 1, 579.0 / 739, {527, 579}, {120, 0}},
+        Case{"800x600", {0, 0, 800, 600}, kOpenbox, 1, 579.0 / 739, {527, 579}, {120, 0}},
+        // 1366x768 at 125 %: 1092.8 x 614.4 logical pixels, 1092 x 614 whole.
+        Case{"1366x768 at 1.25",
+             {0, 0, 1092, 614},
+             kOpenbox,
+             1.25,
+             std::floor(593 * 1.25) / 739 / 1.25,
+             {540, 593},
+             {120, 0}},
+        // At 200 %: 683 x 384 logical pixels.
+        Case{"1366x768 at 2",
+             {0, 0, 683, 384},
+             kOpenbox,
+             2,
+             std::floor(363 * 2.0) / 739 / 2,
+             {331, 363},
+             {120, 0}},
+        // A task bar along the bottom: the work area ends above it.
+        Case{"1366x768, bar below", {0, 0, 1366, 738}, kOpenbox, 1, 717.0 / 739, {652, 717},
+             {120, 0}},
+        // A panel along the top: the frame starts below it.
+        Case{"panel above", {0, 28, 1366, 740}, kOpenbox, 1, 719.0 / 739, {654, 719}, {120, 28}},
+        // Too narrow for the wanted place, not for the window: moved left
+        // only as far as it must.
+        Case{"narrow", {0, 0, 700, 900}, kOpenbox, 1, 1, kLayout, {26, 10}},
+        // Narrower than the window: the width sets the scale.
+        Case{"portrait", {0, 0, 600, 1024}, kOpenbox, 1, 598.0 / 672, {598, 658}, {0, 10}},
+        // A second monitor left of the first: the place stays on this one.
+        Case{"right-hand monitor", {1280, 0, 1024, 600}, kOpenbox, 1, 579.0 / 739, {527, 579},
+             {1280, 0}}),
+    [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+}  // namespace
