@@ -67,17 +67,21 @@ fuzz:
 # installer under build/windows/packages.
 windows: windows-configure
 	@cmake --build --preset windows -j $(JOBS) --target windows-packages
+	@cat build/windows/packages/sizes.txt
+
+# The preset takes the libraries' folder from the environment, every time.
+windows_configure = prefix=$$(JOBS=$(JOBS) packaging/windows/build-deps) && \
+	KRAMELIT_WINDOWS_PREFIX=$$prefix cmake --preset windows
 
 windows-configure:
 	@scripts/install-deps --windows
-	@prefix=$$(JOBS=$(JOBS) packaging/windows/build-deps) && \
-	  KRAMELIT_WINDOWS_PREFIX=$$prefix cmake --preset windows >/dev/null
+	@$(windows_configure) >/dev/null
 
 # The Windows build's tests under Wine on a virtual display: the drill's and
 # the components' tests, the program by pointer clicks, the zip and the
 # installer.
 test-windows: windows
-	@cmake --preset windows -DKRAMELIT_BUILD_TESTS=ON >/dev/null
+	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 	@tests/windows/run-ctest
 

@@ -35,8 +35,10 @@ StartUp::~StartUp() = default;
 
 const std::vector<QByteArray>& StartUp::QtArguments() const { return state_->qtArguments; }
 
-void StartUp::ApplicationMade() {
+bool StartUp::ApplicationMade() {
+  // Windows' platform has no display to be turned away from.
   state_->fontDatabase = std::jthread([] { (void)QFontDatabase::families(); });
+  return true;
 }
 
 void FixWindowSize(QWidget* window, QSize size) {
