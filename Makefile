@@ -11,7 +11,11 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean \
+<<<<<<< HEAD
 	windows windows-configure test-windows
+=======
+	web serve test-web bench-web
+>>>>>>> main
 
 all: build
 
@@ -61,6 +65,7 @@ fuzz:
 	@cmake --build --preset fuzz -j $(JOBS)
 	@tests/fuzz/run build/fuzz
 
+<<<<<<< HEAD
 # The Windows program, cross-built with MinGW-w64: Qt and giflib are built
 # from Debian's sources once into a cache outside the tree
 # (packaging/windows/build-deps), then the program, its portable zip and its
@@ -84,6 +89,32 @@ test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 	@tests/windows/run-ctest
+=======
+# The page: a static folder in build/web that any web server can serve.
+WEB := build/web
+WEB_NODE := build/web-tests
+
+web:
+	@scripts/install-deps --web
+	@web/build $(WEB)
+
+serve: web
+	@node web/serve.js $(WEB) 8080
+
+# The tests' browser driver and its tools, from npm at the versions of the
+# committed lockfile, kept out of the source tree.
+$(WEB_NODE)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@mkdir -p $(WEB_NODE)
+	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
+	@npm ci --prefix $(WEB_NODE) --no-audit --no-fund --loglevel=error
+
+# The desktop build draws the window that the page is compared with.
+test-web: build-test web $(WEB_NODE)/node_modules/.package-lock.json
+	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules tests/web/run $(WEB) $(BUILD)
+
+bench-web: web $(WEB_NODE)/node_modules/.package-lock.json
+	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules node bench/web.js $(WEB)
+>>>>>>> main
 
 clean:
 	@rm -rf build

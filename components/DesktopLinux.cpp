@@ -20,6 +20,8 @@
 
 #include <X11/Xlib.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -195,6 +199,18 @@ bool Answers(const std::string& platform, std::string* why) {
 }
 
 // ---- Start-up
+
+// A thread for work that only gets ahead of the main thread: where the
+// system has no thread to spare, none, and the work is done where it is
+// first needed.
+template <class Work>
+std::jthread TryThread(Work work) {
+  try {
+    return std::jthread(std::move(work));
+  } catch (const std::system_error&) {
+    return {};
+  }
+}
 
 // The platform Qt comes up on when none of those it was given connects: it
 // needs no display, so the QApplication is made anyway, and the start can
@@ -388,9 +404,87 @@ class NoSessionBusGuard {
   bool active_ = false;
 };
 
+// What the program needs of the system at most, with a margin: 17 files
+// are open once the window shows (an event file for each of its threads,
+// the display's socket), and its address space peaks at about 200 MiB with
+// a single malloc arena (230 MiB was enough, 200 MiB was not).
+constexpr rlim_t kFilesNeeded = 32;
+constexpr rlim_t kAddressSpaceNeeded = rlim_t(256) << 20;
+
+// Qt's own threads (the one that reads the display's events among them)
+// that cannot start leave a window that shows and answers nothing; so many
+// are tried at once first. 10 run once the window shows.
+constexpr int kThreadsNeeded = 12;
+
+bool ThreadsStart() {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool done = false;
+  std::vector<std::thread> threads;
+  std::string why;
+  try {
+    for (int i = 0; i < kThreadsNeeded; ++i)
+      threads.emplace_back([&] {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return done; });
+      });
+  } catch (const std::system_error& e) {
+    why = e.what();
+  }
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  released.notify_all();
+  for (std::thread& thread : threads) thread.join();
+  if (why.empty()) return true;
+  std::fprintf(stderr, "%s: too few threads can start: %zu of the %d the window needs (%s)\n",
+               program_invocation_short_name, threads.size(), kThreadsNeeded, why.c_str());
+  return false;
+}
+
+// Where the system limits files or address space below what the program
+// needs, raises the soft limit up to the hard one, or says in one line
+// what runs short: the libraries the window stands on fail worse than that
+// (GLib stops the program when it cannot make an event file, fontconfig
+// crashes when memory runs out while it reads its files, and Qt goes on
+// without the thread that reads the display's events). Under a limited
+// address space, malloc keeps one arena for all threads rather than
+// reserving 64 MiB for each.
+bool EnoughOfTheSystem() {
+  const struct {
+    int resource;
+    rlim_t needed;
+    const char* says;
+  } kNeeds[] = {
+      {RLIMIT_NOFILE, kFilesNeeded,
+       "too few files may be open: the limit is %llu, the window needs %llu"},
+      {RLIMIT_AS, kAddressSpaceNeeded,
+       "not enough memory: the address space is limited to %llu KiB, the window needs %llu KiB"},
+  };
+  for (const auto& need : kNeeds) {
+    rlimit limit{};
+    if (getrlimit(need.resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) continue;
+    if (need.resource == RLIMIT_AS) mallopt(M_ARENA_MAX, 1);
+    if (limit.rlim_cur >= need.needed) continue;
+    if (limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= need.needed) {
+      limit.rlim_cur = need.needed;
+      if (setrlimit(need.resource, &limit) == 0) continue;
+    }
+    const unsigned long long unit = need.resource == RLIMIT_AS ? 1024 : 1;
+    std::fprintf(stderr, "%s: ", program_invocation_short_name);
+    std::fprintf(stderr, need.says, static_cast<unsigned long long>(limit.rlim_cur) / unit,
+                 static_cast<unsigned long long>(need.needed) / unit);
+    std::fprintf(stderr, "\n");
+    return false;
+  }
+  return ThreadsStart();
+}
+
 }  // namespace
 
 bool CheckDisplay() {
+  if (!EnoughOfTheSystem()) return false;
   const BrokenPipesIgnored brokenPipesIgnored;
   const std::vector<std::string> platforms = Platforms();
   if (platforms.empty()) return true;  // nothing to go by: Qt decides
@@ -430,7 +524,7 @@ StartUp::StartUp() : state_(std::make_unique<State>()) {
   state_->mayComeUpWithoutDisplay = platforms.endsWith(QByteArray(";") + kNoDisplayPlatform);
   StartHolding();
   state_->noBus.emplace();
-  state_->fontConfiguration = std::jthread([] { (void)FcInit(); });
+  state_->fontConfiguration = TryThread([] { (void)FcInit(); });
 }
 
 StartUp::~StartUp() { StopHolding(false); }
@@ -462,7 +556,7 @@ bool StartUp::ApplicationMade() {
   StopHolding(true);
   state_->brokenPipesIgnored.reset();
   if (state_->fontConfiguration.joinable()) state_->fontConfiguration.join();
-  state_->fontDatabase = std::jthread([] { (void)QFontDatabase::families(); });
+  state_->fontDatabase = TryThread([] { (void)QFontDatabase::families(); });
   // The accessibility bridge looks for its bus when it is first asked for;
   // it is asked now, while the guard holds.
   if (state_->noBus && state_->noBus->Active()) (void)QAccessible::isActive();

@@ -367,7 +367,15 @@ void TForm::SetFocusedControl(TControl* control) {
   TControl* previous = focused_;
   focused_ = control;
   if (previous) previous->FocusChanged();
-  if (focused_) focused_->FocusChanged();
+  TellFocus();
+}
+
+void TForm::TellFocus() {
+  if (!focused_) return;
+  // A screen reader hears of the focus from the control's object, made
+  // here if it has not been asked for yet.
+  if (QAccessible::isActive()) (void)accessibility_->ObjectFor(focused_);
+  focused_->FocusChanged();
 }
 
 void TForm::ShowFocus(bool shown) {
@@ -393,8 +401,11 @@ bool TForm::focusNextPrevChild(bool next) {
 
 void TForm::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  // The window has the keyboard again: a screen reader hears where it is.
-  if (focused_) focused_->FocusChanged();
+  // The window has the keyboard again: a screen reader hears where it is,
+  // after Qt has told it that the window itself has the focus.
+  QTimer::singleShot(0, this, [this] {
+    if (hasFocus()) TellFocus();
+  });
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

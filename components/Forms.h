@@ -138,6 +138,7 @@ class TForm : public QWidget, public ControlHost {
   void ControlChangedCursor(TControl* control) override;
   void TrackMouse(QPoint pos);
   void ShowFocus(bool shown);
+  void TellFocus();
   std::vector<TControl*> TabOrder() const;
   void SetHot(TControl* control);
   void FireCreate();

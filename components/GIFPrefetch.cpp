@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 namespace gif {
@@ -43,17 +44,27 @@ void PrefetchPool::Start(const QStringList& paths) {
   auto next = std::make_shared<std::atomic<size_t>>(0);
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
   const size_t count = std::min<size_t>({cores - 1, 3, jobs->size()});
-  for (size_t w = 0; w < count; ++w)
-    workers_.emplace_back([jobs, next] {
-      for (size_t i; (i = (*next)++) < jobs->size();) {
-        Job& job = (*jobs)[i];
-        try {
-          job.picture.set_value(Decode(ReadFile(job.path)));
-        } catch (...) {
-          job.picture.set_exception(std::current_exception());
+  size_t started = 0;
+  for (; started < count; ++started) {
+    try {
+      workers_.emplace_back([jobs, next] {
+        for (size_t i; (i = (*next)++) < jobs->size();) {
+          Job& job = (*jobs)[i];
+          try {
+            job.picture.set_value(Decode(ReadFile(job.path)));
+          } catch (...) {
+            job.picture.set_exception(std::current_exception());
+          }
         }
-      }
-    });
+      });
+    } catch (const std::system_error&) {
+      break;  // the system has no thread to spare: fewer workers, or none
+    }
+  }
+  // With none, nothing would ever decode them: each is loaded as if it had
+  // never been asked for.
+  if (started == 0)
+    for (const Job& job : *jobs) pending_.erase(job.path);
 }
 
 std::optional<std::shared_future<Decoded>> PrefetchPool::Take(const QString& path) {

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "components/ColourValues.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -11,8 +13,9 @@
 #include <functional>
 #include <optional>
 
-inline const QColor clWhite{255, 255, 255}, clBlack{0, 0, 0}, clGray{128, 128, 128},
-    clGreen{0, 128, 0}, clWindowText{0, 0, 0};
+#define KRAMELIT_QCOLOR(name, red, green, blue) inline const QColor name{red, green, blue};
+KRAMELIT_NAMED_COLOURS(KRAMELIT_QCOLOR)
+#undef KRAMELIT_QCOLOR
 
 enum TBrushStyle { bsSolid, bsClear };
 

@@ -203,7 +203,12 @@ void ArrangeForScreenReaders(TForm1& f) {
   const auto typing = {u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u',', u'\b'};
   for (char16_t typed : typing)
     AnnounceAfterClick(f, f.KeyTyping(typed), [&f] { return AnswerText(f); });
-  AnnounceAfterClick(f, f.Image16, [&f] { return f.L_ver->Caption(); });
+  // A wrong answer counts an error, as the pupil sees beside the board.
+  AnnounceAfterClick(f, f.Image16, [&f] {
+    const QString verdict = f.L_ver->Caption();
+    if (verdict != QStringLiteral("ошибка")) return verdict;
+    return verdict + QStringLiteral(". ") + CounterText(f.Label6, f.Lbl_osh);
+  });
   AnnounceAfterClick(f, f.SB_zad, [&f] { return ExampleText(f); });
   AnnounceAfterClick(f, f.SpeedButton3, [&f] { return ExampleText(f); });
   for (TControl* mode : {static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2)})

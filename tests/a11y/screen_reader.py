@@ -256,7 +256,7 @@ def run(program):
             since = len(events)
             window.press("проверить")
             said = wait_for(lambda: announcements(since), f"verdict number {count + 1}")
-            check(said == ["ошибка"], f"after the wrong answer {wrong} heard {said}")
+            check(said == [f"ошибка. ошибки {count}"], f"after the wrong answer {wrong} heard {said}")
             wait_for(lambda: errors.name == f"ошибки {count}", f"the error counter at {count}")
             wait_for(lambda: name_changes(errors, since), "the error counter's name change")
             if count == 1:

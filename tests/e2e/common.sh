@@ -26,17 +26,14 @@ cleanup() {
 trap cleanup EXIT
 
 # start_xvfb WIDTHxHEIGHT: exports DISPLAY once the server accepts clients.
-# A server that never answers (on a machine shared with other servers, the
-# number it took may be another's) is left for a second and a third one.
+# A server that shares its display with another one or never answers (on a
+# machine shared with other servers) is left for a second and a third one;
+# it runs on until the end, so that the next takes another number.
 start_xvfb() {
   local try
   for try in 1 2 3; do
-    if fresh_xvfb "$workdir" "$1"; then
-      pids+=("$xvfb_pid")
-      return 0
-    fi
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
+    fresh_xvfb "$workdir" "$1" && { pids+=("$xvfb_pid"); return 0; }
+    pids+=("$xvfb_pid")
   done
   fail "$why"
 }

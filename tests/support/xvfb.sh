@@ -6,8 +6,23 @@
 # fresh_xvfb WORKDIR [WIDTHxHEIGHT]: starts an Xvfb on a free display (the
 # server picks it and writes its number to -displayfd once it listens),
 # sets DISPLAY and xvfb_pid, and returns once the server accepts a client;
-# 1, with the reason in `why`, when it does not start or answer. Its log is
+# 1, with the reason in `why`, when it does not start, shares its display
+# with another server, or does not answer (the caller stops it: while it
+# runs, the next server takes another number). Its log is
 # WORKDIR/xvfb.log. The screen is 1024x800 unless given.
+# xvfb_owns_display PID NUMBER: whether every socket listening for display
+# NUMBER (its abstract name and its file) belongs to PID. A server that
+# finds the abstract name taken by another one (whose lock file is gone)
+# still listens on the file, and clients, which try the abstract name
+# first, would reach the other server.
+xvfb_owns_display() {
+  local inode
+  for inode in $(awk -v a="@/tmp/.X11-unix/X$2" -v f="/tmp/.X11-unix/X$2" \
+      '($8 == a || $8 == f) && $4 == "00010000" {print $7}' /proc/net/unix); do
+    ls -l "/proc/$1/fd" 2>/dev/null | grep -q "socket:\[$inode\]" || return 1
+  done
+}
+
 fresh_xvfb() {
   local work=$1 size=${2:-1024x800} _
   rm -f "$work/display"
@@ -16,6 +31,8 @@ fresh_xvfb() {
   for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
   [[ -s "$work/display" ]] || { why="Xvfb did not start: $(cat "$work/xvfb.log")"; return 1; }
   export DISPLAY=":$(cat "$work/display")"
+  xvfb_owns_display "$xvfb_pid" "${DISPLAY#:}" ||
+    { why="display $DISPLAY is another server's as well"; return 1; }
   # The number comes when the server listens; on a loaded machine the first
   # connections may still be refused for a moment, so a refused client is
   # tried again for up to ten seconds.

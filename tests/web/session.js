@@ -1,0 +1,243 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// A pupil's session on the page by real mouse, touch and keyboard events
+// (the browser's own input, not calls into the page): an addition answered
+// right, one answered wrong, a subtraction, the reset, the stopwatch, the
+// web key, and the keyboard's keys; the names a screen reader reads, in
+// the desktop window's reading order.
+//
+//   node tests/web/session.js DIR
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { Serve, Browser, Open, Check, Run, source } = require('./support');
+
+const dir = process.argv[2];
+
+// The answer the drill wants: the exact sum or difference, with no
+// trailing fraction zeros.
+function Answer(first, sign, second) {
+  const thousandths = (text) => {
+    const [whole, fraction = ''] = text.split(',');
+    return Number(whole) * 1000 + Number((fraction + '000').slice(0, 3));
+  };
+  const value = sign === '+' ? thousandths(first) + thousandths(second)
+                             : thousandths(first) - thousandths(second);
+  const whole = Math.trunc(value / 1000);
+  let fraction = String(Math.abs(value) % 1000).padStart(3, '0').replace(/0+$/, '');
+  return (value < 0 && whole === 0 ? '-' : '') + whole + (fraction ? `,${fraction}` : '');
+}
+
+const caption = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+const example = async (page) => [await caption(page, 'L_pr1'), (await caption(page, 'L_znak')).trim(),
+                                 await caption(page, 'L_pr2')];
+
+// The key that types a character, found by what it does.
+const keyFor = (c) => (c === ',' ? '.key[data-action="comma"]' : `.key[data-action="digit ${c}"]`);
+
+async function Type(page, text) {
+  for (const c of text) await page.click(keyFor(c));
+}
+
+async function WaitFor(what, condition, ms = 5000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await condition();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`waited ${ms} ms for ${what}`);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
+// The rows of the desktop window's own description, read here to compare
+// the page with them (the page's build reads them too, through C++).
+function DesktopRows() {
+  const pictures = fs.readFileSync(path.join(source, 'assets/pictures.def'), 'utf8');
+  const layout = fs.readFileSync(path.join(source, 'window/layout.def'), 'utf8');
+  const rows = new Map();
+  for (const m of pictures.matchAll(/^KRAMELIT_KEY\(\s*(\w+),[^"]*"([^"]*)",\s*"([^"]*)"\)/gm))
+    rows.set(m[1], { name: m[2], description: m[3] });
+  for (const m of layout.matchAll(/^KRAMELIT_BUTTON\((\w+),\s*\d+,\s*\d+,\s*"([^"]*)",\s*"([^"]*)"\)/gm))
+    rows.set(m[1], { name: m[2], description: m[3] });
+  return rows;
+}
+
+// The desktop window's reading order of its keys and buttons: the device
+// top to bottom, each row left to right, then the column on its right.
+const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12', 'Image13',
+                   'Image8', 'Image9', 'Image10', 'Image14', 'Image15', 'Image16', 'Image17',
+                   'Image18', 'SpeedButton3', 'SB1', 'SB2', 'SB_zad', 'SpeedButton1'];
+
+(async () => {
+  const server = await Serve(dir);
+  const browser = await Browser();
+  const homepage = fs.readFileSync(path.join(dir, 'index.html'), 'utf8')
+                       .match(/data-homepage="([^"]*)"/)[1];
+  let page;
+  const tests = [
+    ['the first example is an addition, and its right answer is "верно"', async () => {
+      page = await Open(browser, server.url);
+      const [a, sign, b] = await example(page);
+      Check(sign === '+', `the sign is "${sign}"`);
+      Check(await caption(page, 'L_tema') === 'Сложение дробей', 'the topic');
+      await Type(page, Answer(a, sign, b));
+      Check(await caption(page, 'L_otv') === Answer(a, sign, b), 'the answer as typed');
+      await page.click('.key[data-action="check"]');
+      Check(await caption(page, 'L_ver') === 'верно', `verdict "${await caption(page, 'L_ver')}"`);
+      Check(await caption(page, 'Lbl_osh') === '0', 'errors after a right answer');
+      Check(await page.$eval('#announce', (e) => e.textContent) === 'верно', 'the verdict is said');
+    }],
+    ['a wrong answer is "ошибка" and counts one error', async () => {
+      await page.click('#SB_zad');
+      Check(await caption(page, 'Lbl_zad') === '2', 'the second task');
+      const [a, sign, b] = await example(page);
+      Check((await page.$eval('#announce', (e) => e.textContent)) === `${a} плюс ${b} равно`,
+            'the new example is said');
+      const right = Answer(a, sign, b);
+      await Type(page, right === '1' ? '2' : '1');
+      await page.click('.key[data-action="check"]');
+      Check(await caption(page, 'L_ver') === 'ошибка', `verdict "${await caption(page, 'L_ver')}"`);
+      Check(await caption(page, 'Lbl_osh') === '1', 'one error');
+      Check(await page.$eval('#errors', (e) => e.textContent) === 'ошибки: 1', 'errors as read');
+      // The comma once, the delete key back to empty.
+      await page.click('.key[data-action="delete"]');
+      Check(await caption(page, 'L_otv') === '', 'deleted');
+      Check(await caption(page, 'L_ver') === '', 'the verdict goes with the change');
+    }],
+    ['subtraction: the minus, the mode as checked, a right answer', async () => {
+      await page.click('#SB2');
+      Check(await caption(page, 'L_tema') === 'Вычитание дробей', 'the topic');
+      Check(await page.$eval('#SB2', (e) => e.getAttribute('aria-checked')) === 'true', 'SB2 checked');
+      Check(await page.$eval('#SB1', (e) => e.getAttribute('aria-checked')) === 'false', 'SB1 not');
+      const [a, sign, b] = await example(page);
+      Check(sign === '_', `the minus is drawn as the desktop draws it, "_", not "${sign}"`);
+      Check((await page.$eval('#example', (e) => e.textContent)).includes(' минус '),
+            'read as "минус"');
+      await Type(page, Answer(a, '-', b));
+      await page.click('.key[data-action="check"]');
+      Check(await caption(page, 'L_ver') === 'верно', `verdict "${await caption(page, 'L_ver')}"`);
+    }],
+    ['the reset clears both counters and draws a new example', async () => {
+      const before = await example(page);
+      await page.click('#SpeedButton3');
+      Check(await caption(page, 'Lbl_osh') === '0', 'errors');
+      Check(await caption(page, 'Lbl_zad') === '1', 'tasks');
+      Check(await caption(page, 'L_otv') === '' && await caption(page, 'L_ver') === '', 'row');
+      Check((await example(page))[0] !== '' , 'an example');
+      void before;
+    }],
+    ['the stopwatch ticks once a second and stops', async () => {
+      await page.click('.key[data-action="stopwatch"]');
+      await WaitFor('the first second', async () => await caption(page, 'Ls') === '1', 3000);
+      await page.click('.key[data-action="stopwatch"]');
+      const stopped = await caption(page, 'Ls');
+      // Stopped: no tick in the next second and a half.
+      const changed = await page.evaluate(() => new Promise((resolve) => {
+        const observer = new MutationObserver(() => resolve(true));
+        observer.observe(document.getElementById('Ls'), { childList: true, characterData: true,
+                                                           subtree: true });
+        setTimeout(() => resolve(false), 1500);
+      }));
+      Check(!changed && await caption(page, 'Ls') === stopped, 'it went on after the stop');
+      Check((await page.$eval('#stopwatch', (e) => e.textContent)).startsWith('секундомер 00:0'),
+            'read as "секундомер 00:0N"');
+    }],
+    ['the web key opens the address in a new tab, once per click, without an opener', async () => {
+      const opened = [];
+      const listener = (target) => { if (target.url().startsWith(homepage)) opened.push(target); };
+      browser.on('targetcreated', listener);
+      await page.click('.key[data-action="internet"]');
+      await WaitFor('one new tab', () => opened.length === 1);
+      browser.off('targetcreated', listener);
+      const tab = await opened[0].page();
+      if (tab) await tab.close();
+      // Headless Chromium falls over on a second tab that cannot reach its
+      // site, so the further clicks are counted at the call that opens one.
+      await page.evaluate(() => {
+        window.openedWith = [];
+        window.open = (...args) => { window.openedWith.push(args); return null; };
+      });
+      await page.click('.key[data-action="internet"]');
+      await page.click('.key[data-action="internet"]');
+      const args = await page.evaluate(() => window.openedWith);
+      Check(args.length === 2, `window.open called ${args.length} times for two clicks`);
+      Check(args.every(([url, target, features]) => url === homepage && target === '_blank' &&
+                                                    /\bnoopener\b/.test(features)),
+            `opened with ${JSON.stringify(args)}`);
+      Check(opened.length === 1, `${opened.length} tabs for one click`);
+    }],
+    ['a tap on a key types one digit', async () => {
+      const touch = await Open(browser, server.url,
+                               { width: 672, height: 739, deviceScaleFactor: 1, hasTouch: true,
+                                 isMobile: true });
+      const box = await (await touch.$(keyFor('7'))).boundingBox();
+      await touch.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await touch.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await WaitFor('the taps', async () => (await caption(touch, 'L_otv')).length >= 2, 2000);
+      Check(await caption(touch, 'L_otv') === '77', `two taps typed "${await caption(touch, 'L_otv')}"`);
+      await touch.close();
+    }],
+    ['the keyboard: digits, comma and full stop, Backspace, Esc', async () => {
+      await page.click('#SB_zad');
+      for (const [key, shown] of [['5', '5'], ['0', '50'], [',', '50,'], ['.', '50,'],
+                                  ['1', '50,1'], ['2', '50,12'], ['3', '50,123'], ['4', '50,1234'],
+                                  ['6', '50,12346'], ['7', '50,123467'], ['8', '50,1234678'],
+                                  ['9', '50,12346789'], ['Backspace', '50,1234678']]) {
+        await page.keyboard.press(key === ',' ? 'Comma' : key === '.' ? 'Period' : key);
+        const now = await caption(page, 'L_otv');
+        Check(now === shown, `after ${key} the answer is "${now}", not "${shown}"`);
+      }
+      await page.keyboard.press('Escape');
+      Check(await page.$eval('#bye', (e) => e.open), 'Esc ends the session with its notice');
+      await Promise.all([page.waitForNavigation(), page.keyboard.press('Escape')]);
+      await page.waitForSelector('#form.ready');
+      Check(!(await page.$eval('#bye', (e) => e.open)), 'Esc again takes the notice away');
+      Check(await caption(page, 'Lbl_zad') === '1' && await caption(page, 'L_otv') === '',
+            'and the drill starts again');
+      await page.click('#SpeedButton1');
+      Check(await page.$eval('#bye', (e) => e.open), '"выход" shows the same notice');
+      await Promise.all([page.waitForNavigation(), page.click('#bye-again')]);
+      await page.waitForSelector('#form.ready');
+      Check(!(await page.$eval('#bye', (e) => e.open)), 'and "начать снова" takes it away');
+    }],
+    ['Tab goes through the keys and buttons in reading order; Enter and Space press', async () => {
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForSelector('#form.ready');
+      const order = [];
+      for (let i = 0; i < kTabOrder.length; i++) {
+        await page.keyboard.press('Tab');
+        order.push(await page.evaluate(() => document.activeElement.id));
+      }
+      Check(JSON.stringify(order) === JSON.stringify(kTabOrder), `Tab order ${order}`);
+      await page.focus(keyFor('3'));
+      const before = await caption(page, 'L_otv');
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Space');
+      Check(await caption(page, 'L_otv') === `${before}33`, 'Enter and Space on the 3 key');
+    }],
+    ['every key and button has the desktop name and description', async () => {
+      const rows = DesktopRows();
+      Check(rows.size === kTabOrder.length, `${rows.size} rows in the desktop description`);
+      const snapshot = await page.accessibility.snapshot({ interestingOnly: true });
+      const found = new Map();
+      (function walk(node) {
+        if (node.role === 'button' || node.role === 'radio') found.set(node.name, node);
+        for (const child of node.children || []) walk(child);
+      })(snapshot);
+      for (const [id, want] of rows) {
+        const node = found.get(want.name);
+        Check(node, `no button named "${want.name}" (${id})`);
+        Check(node.description === want.description,
+              `"${want.name}" says "${node.description}", not "${want.description}"`);
+      }
+      Check(found.get('сложение').role === 'radio' && found.get('сложение').checked === true,
+            'the mode is a radio button, checked');
+      Check(page.errors.length === 0, `errors on the page: ${page.errors}`);
+    }],
+  ];
+  await Run(tests);
+  await browser.close();
+  await server.stop();
+})().catch((e) => { console.log(`FAIL ${e.stack}`); process.exitCode = 1; });

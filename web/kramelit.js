@@ -1,0 +1,249 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The page's side of the drill: the labels of the window as elements that
+// the drill (kramelit-drill.wasm) writes through Module.board, the keys and
+// buttons that call the drill, the keyboard, the texts a screen reader
+// reads and hears, the fit to a narrow screen and the offline cache.
+'use strict';
+
+(() => {
+  const form = document.getElementById('form');
+  const stage = document.getElementById('stage');
+  const announce = document.getElementById('announce');
+  const byId = (id) => document.getElementById(id);
+  const measure = document.createElement('canvas').getContext('2d');
+
+  // A label as the desktop lays it out: an auto-sized label is as wide as
+  // its caption's advance (a space's while empty) and as high as its face's
+  // ascent and descent, its text starting at its left edge; a label of a
+  // fixed box sets its text in the box by its alignment.
+  class Label {
+    constructor(element) {
+      const style = getComputedStyle(element);
+      this.element = element;
+      this.caption = element.textContent;
+      this.left = parseInt(style.left, 10);
+      this.top = parseInt(style.top, 10);
+      this.boxWidth = parseInt(style.width, 10);
+      this.boxHeight = parseInt(style.height, 10);
+      this.autoSize = !element.classList.contains('box');
+      this.align = element.dataset.align;
+      this.family = style.fontFamily;
+      this.weight = style.fontWeight;
+      this.pixels = parseInt(style.fontSize, 10);
+      this.Font();
+    }
+    Font() {
+      measure.font = `${this.weight} ${this.pixels}px ${this.family}`;
+      if ('fontKerning' in measure) measure.fontKerning = 'none';
+      const m = measure.measureText(' ');
+      this.ascent = Math.round(m.fontBoundingBoxAscent);
+      this.height = this.ascent + Math.round(m.fontBoundingBoxDescent);
+      this.space = Math.round(m.width);
+      this.element.style.fontSize = `${this.pixels}px`;
+      this.element.style.lineHeight = `${this.height}px`;
+    }
+    TextWidth(text) {
+      measure.font = `${this.weight} ${this.pixels}px ${this.family}`;
+      if ('fontKerning' in measure) measure.fontKerning = 'none';
+      return Math.round(measure.measureText(text).width);
+    }
+    Width() {
+      if (!this.autoSize) return this.boxWidth;
+      return this.caption === '' ? this.space : this.TextWidth(this.caption);
+    }
+    Show() {
+      const s = this.element.style;
+      this.element.textContent = this.caption;
+      s.left = `${this.left}px`;
+      s.top = `${this.top}px`;
+      if (this.autoSize) {
+        s.width = `${this.Width()}px`;
+        s.height = `${this.height}px`;
+        return;
+      }
+      const text = this.TextWidth(this.caption);
+      let x = 0;
+      if (this.align === 'Center') x = Math.trunc((this.boxWidth - text) / 2);
+      else if (this.align === 'RightJustify') x = this.boxWidth - text;
+      s.textIndent = `${x}px`;
+    }
+  }
+
+  const labels = new Map();
+  for (const element of form.querySelectorAll('.label')) labels.set(element.id, new Label(element));
+  const fields = [];
+  const field = (name) => labels.get(name);
+
+  let drill = null;
+  let timer = 0;
+
+  // What the drill calls, by the index of its field.
+  const board = {
+    nameField(index, name) { fields[index] = labels.get(name); },
+    setCaption(index, text) { const l = fields[index]; l.caption = text; l.Show(); },
+    append(index, text) { const l = fields[index]; l.caption += text; l.Show(); },
+    removeLast(index) {
+      const l = fields[index];
+      const chars = Array.from(l.caption);
+      chars.pop();
+      l.caption = chars.join('');
+      l.Show();
+    },
+    caption(index) { return fields[index].caption; },
+    left(index) { return fields[index].left; },
+    width(index) { return fields[index].Width(); },
+    setLeft(index, left) { fields[index].left = left; fields[index].Show(); },
+    setTop(index, top) { fields[index].top = top; fields[index].Show(); },
+    setFontSize(index, points) {
+      const l = fields[index];
+      l.pixels = Math.max(1, Math.round(points * 96 / 72));
+      l.Font();
+      l.Show();
+    },
+    setModeDotTop(top) { byId('Sh_ind').style.top = `${top}px`; },
+    setTimerEnabled(enabled) {
+      clearInterval(timer);
+      timer = enabled ? setInterval(() => { drill._kramelit_tick(); Read(); }, 1000) : 0;
+    },
+  };
+
+  // The signs as words: the subtraction sign is a low line level with the
+  // digits, which a screen reader would call an underscore.
+  const SignWord = (caption) =>
+    ({ '+': 'плюс', '_': 'минус', '=': 'равно' })[caption.trim()] ?? caption.trim();
+  const Example = () =>
+    [field('L_pr1').caption, SignWord(field('L_znak').caption), field('L_pr2').caption,
+     SignWord(field('L_ravno').caption)].filter((w) => w !== '').join(' ');
+
+  // The texts a screen reader reads, after every change.
+  function Read() {
+    byId('example').textContent = Example();
+    const answer = field('L_otv').caption;
+    byId('answer').textContent = answer === '' ? 'ответ пуст' : `ответ: ${answer}`;
+    byId('stopwatch').textContent = 'секундомер ' +
+        ['Ldm', 'Lm', 'Label2', 'Lds', 'Ls'].map((n) => field(n).caption).join('');
+    byId('tasks').textContent = `${field('Label1').caption}: ${field('Lbl_zad').caption}`;
+    byId('errors').textContent = `${field('Label6').caption}: ${field('Lbl_osh').caption}`;
+    const mode = drill._kramelit_mode();
+    byId('SB1').setAttribute('aria-checked', String(mode === 1));
+    byId('SB2').setAttribute('aria-checked', String(mode === 2));
+  }
+
+  // Said out loud even when it is the same as last time: each is a new
+  // element of the live region.
+  function Say(text) {
+    if (!text) return;
+    const line = document.createElement('p');
+    line.textContent = text;
+    announce.replaceChildren(line);
+  }
+
+  // The page cannot close a tab it did not open: "выход" and Esc end the
+  // session and say so, and the pupil may close the tab or start again. An
+  // installed app's own window does close.
+  const bye = byId('bye');
+  function Exit() {
+    board.setTimerEnabled(false);
+    if (matchMedia('(display-mode: standalone)').matches) window.close();
+    if (!bye.open) bye.showModal();
+  }
+  // Starting again is starting the program again: a fresh drill.
+  bye.addEventListener('close', () => location.reload());
+  byId('bye-again').addEventListener('click', () => bye.close());
+
+  function OpenHomePage() {
+    window.open(form.dataset.homepage, '_blank', 'noopener,noreferrer');
+  }
+
+  const keyActions = {
+    digit: (n) => drill._kramelit_digit(n),
+    comma: () => drill._kramelit_comma(),
+    delete: () => drill._kramelit_delete(),
+    check: () => { drill._kramelit_check(); return field('L_ver').caption; },
+    stopwatch: () => drill._kramelit_stopwatch(),
+    internet: OpenHomePage,
+  };
+  const buttonActions = {
+    SB1: () => { drill._kramelit_addition(); return `${field('L_tema').caption}: ${Example()}`; },
+    SB2: () => { drill._kramelit_subtraction(); return `${field('L_tema').caption}: ${Example()}`; },
+    SB_zad: () => { drill._kramelit_task(); return Example(); },
+    SpeedButton3: () => { drill._kramelit_reset(); return Example(); },
+    SpeedButton1: Exit,
+  };
+  function Run(action) {
+    const said = action();
+    Read();
+    if (typeof said === 'string') Say(said);
+  }
+  function Press(element) {
+    if (!drill) return;
+    if (element.classList.contains('key')) {
+      const [name, digit] = element.dataset.action.split(' ');
+      Run(() => keyActions[name](Number(digit)));
+    } else if (buttonActions[element.id]) {
+      Run(buttonActions[element.id]);
+    }
+  }
+
+  // A click comes once per press of the mouse, a tap, or Enter and Space on
+  // a focused key; touch brings no second, emulated press.
+  form.addEventListener('click', (event) => {
+    const target = event.target.closest('button');
+    if (target && form.contains(target)) Press(target);
+  });
+  // The face of a button goes down under a finger as under the mouse.
+  form.addEventListener('pointerdown', () => {}, { passive: true });
+
+  // The keys of the keypad on the keyboard; Esc as "выход".
+  const keyOf = (action) => form.querySelector(`.key[data-action="${action}"]`);
+  document.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || bye.open || !drill) return;
+    let key = null;
+    if (/^[0-9]$/.test(event.key)) key = keyOf(`digit ${event.key}`);
+    else if (event.key === ',' || event.key === '.' || event.key === 'Decimal') key = keyOf('comma');
+    else if (event.key === 'Backspace') key = keyOf('delete');
+    else if (event.key === 'Escape') { event.preventDefault(); Exit(); return; }
+    if (!key) return;
+    event.preventDefault();
+    Press(key);
+  });
+
+  // On a screen narrower than the window the whole device shrinks to fit;
+  // the page's own zoom, and pinch zoom, work on top of that.
+  const width = form.offsetWidth, height = form.offsetHeight;
+  function Fit() {
+    const scale = Math.min(1, document.documentElement.clientWidth / width);
+    form.style.transform = scale < 1 ? `scale(${scale})` : '';
+    stage.style.width = `${Math.floor(width * scale)}px`;
+    stage.style.height = `${Math.ceil(height * scale)}px`;
+  }
+  Fit();
+  addEventListener('resize', Fit);
+
+  // Every label is measured in its web font, so the drill starts once the
+  // faces are there.
+  const faces = Promise.all([...new Set([...labels.values()].map(
+      (l) => `${l.weight} ${l.pixels}px ${l.family}`))].map((f) => document.fonts.load(f, 'ответ0')));
+  Promise.all([faces, KramelitDrill({ board })]).then(([, module]) => {
+    for (const l of labels.values()) l.Font();
+    drill = module;
+    // Once it is made, the window's mode dot takes the window's green.
+    byId('Sh_ind').style.background = getComputedStyle(form).backgroundColor;
+    drill._kramelit_start();
+    for (const l of labels.values()) l.Show();
+    Read();
+    form.classList.add('ready');
+    requestAnimationFrame(() => performance.mark('kramelit-frame'));
+  });
+
+  // Offline after the first visit. Each visit asks the server whether the
+  // folder has a new version (one small request, none while offline); a
+  // new one takes over at once and shows from the next visit on.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js')
+        .then((registration) => registration.update())
+        .catch(() => {});
+  }
+})();

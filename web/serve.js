@@ -1,0 +1,74 @@
+#!/usr/bin/env node
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Serves the page's folder on the loopback, as a school's web server would:
+// the right types (application/wasm among them), gzip where the browser
+// takes it, and no caching that would hide a new version.
+//
+//   web/serve.js DIR [PORT]     PORT 0 (or none given) takes a free one;
+//                               prints "http://127.0.0.1:PORT/" once it listens
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.gif': 'image/gif',
+  '.png': 'image/png',
+  '.woff2': 'font/woff2',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.txt': 'text/plain; charset=utf-8',
+};
+const compressible = new Set(['.html', '.js', '.wasm', '.webmanifest', '.json', '.txt']);
+
+// Serves root on 127.0.0.1:port; resolves to the listening server.
+function Start(root, port = 0) {
+  root = path.resolve(root);
+  const server = http.createServer((request, response) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
+    }
+    const ext = path.extname(file);
+    const headers = {
+      'Content-Type': types[ext] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      'X-Content-Type-Options': 'nosniff',
+    };
+    let body = fs.readFileSync(file);
+    if (compressible.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      body = zlib.gzipSync(body, { level: 9 });
+      headers['Content-Encoding'] = 'gzip';
+      headers.Vary = 'Accept-Encoding';
+    }
+    headers['Content-Length'] = body.length;
+    response.bodyBytes = body.length;  // for the benchmark's count of what a visit costs
+    response.writeHead(200, headers);
+    response.end(request.method === 'HEAD' ? undefined : body);
+  });
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+
+module.exports = { Start };
+
+if (require.main === module) {
+  Start(process.argv[2] || '.', Number(process.argv[3] || 0)).then((server) => {
+    console.log(`http://127.0.0.1:${server.address().port}/`);
+  });
+}
