@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,9 +24,21 @@
 namespace bench {
 
 // Chooses the offscreen platform and the scale before the QApplication
-// exists; both are read once, when it starts.
+// exists; both are read once, when it starts. Its screen holds the whole
+// window at any scale measured here, so the window is shown at its own
+// size and never fitted smaller.
 inline void UseOffscreenPlatform(double scale) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    static QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    if (!config.open(QIODevice::WriteOnly) ||
+        config.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 4096,
+                     "height": 4096, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1.0}]})") < 0) {
+      std::fprintf(stderr, "cannot write the offscreen screen's configuration\n");
+      std::exit(1);
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts");
   qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
 }

@@ -15,8 +15,27 @@ TControl::~TControl() {
   host_->RemoveControl(this);
 }
 
+void TControl::SizeNow() const {
+  sizeLater_ = false;
+  // Measuring changes the box, not what the control is.
+  const_cast<TControl*>(this)->SizeToContent();
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
-  const QRect box(left, top, std::max(width, 0), std::max(height, 0));
+  // A size still to be worked out comes first, so that the box given here
+  // is the one that stays, as it would had the size been worked out at once.
+  (void)Box();
+  Place(QRect(left, top, std::max(width, 0), std::max(height, 0)));
+}
+
+void TControl::MoveTo(QPoint corner) {
+  if (sizeLater_)
+    Place(QRect(corner, box_.size()));
+  else
+    SetBounds(corner.x(), corner.y(), box_.width(), box_.height());
+}
+
+void TControl::Place(const QRect& box) {
   if (box == box_) return;
   const QRect old = box_;
   box_ = box;

@@ -49,6 +49,10 @@ class ControlHost : public TComponent {
   virtual void AddControl(TControl* control) = 0;
   virtual void RemoveControl(TControl* control) = 0;
   virtual void InvalidateRect(const QRect& box) = 0;
+  // True while the window is being built, until its creation handler has
+  // run: nothing has been shown, so what a control measures of itself can
+  // wait until it is read, by which time it may have changed again.
+  virtual bool Loading() const = 0;
   // The control's pointer or visibility changed; the form shows the right
   // pointer if the mouse is over it.
   virtual void ControlChangedCursor(TControl* control) = 0;
@@ -79,16 +83,16 @@ class TControl : public TComponent {
   ~TControl() override;
 
   int Left() const { return box_.left(); }
-  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+  void SetLeft(int left) { MoveTo({left, Top()}); }
   int Top() const { return box_.top(); }
-  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
-  int Width() const { return box_.width(); }
-  int Height() const { return box_.height(); }
+  void SetTop(int top) { MoveTo({Left(), top}); }
+  int Width() const { return Box().width(); }
+  int Height() const { return Box().height(); }
   void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
   // Repaints the old box and the new one, nothing else.
   void SetBounds(int left, int top, int width, int height);
   // In form client coordinates.
-  QRect BoundsRect() const { return box_; }
+  QRect BoundsRect() const { return Box(); }
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
@@ -164,14 +168,29 @@ class TControl : public TComponent {
   void SetObserver(AccessibleObserver* observer) { observer_ = observer; }
 
  protected:
+  // For a control whose size follows what it shows: SizeToContent works
+  // the size out when it is next read, not now. Moving the control leaves
+  // it to be worked out still.
+  void SizeLater() { sizeLater_ = true; }
+  virtual void SizeToContent() {}
+
   // Tells whoever reads the control that what it reads has changed.
   void NotifyAccessible(QAccessible::Event what);
   void NotifyAccessibleNameChanged() { NotifyAccessible(QAccessible::NameChanged); }
 
  private:
+  const QRect& Box() const {
+    if (sizeLater_) SizeNow();
+    return box_;
+  }
+  void SizeNow() const;
+  void MoveTo(QPoint corner);
+  void Place(const QRect& box);
+
   ControlHost* host_;
   TForm* form_;
   QRect box_;
+  mutable bool sizeLater_ = false;
   bool visible_ = true;
   TCursor cursor_ = crDefault;
   QString accessibleName_;

@@ -26,12 +26,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>

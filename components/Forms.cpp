@@ -200,6 +200,10 @@ void TForm::FireCreate() {
   if (created_) return;
   created_ = true;
   if (OnCreate) OnCreate(this);
+  loaded_ = true;
+  // What waited to be measured is measured now, in the fonts and captions
+  // that will be seen.
+  for (TControl* control : controls_) (void)control->BoundsRect();
 }
 
 void TForm::setVisible(bool visible) {
@@ -249,9 +253,9 @@ void TForm::paintEvent(QPaintEvent* event) {
   // any fractional scale of the desktop.
   QRegion layout;
   for (const QRect& r : event->region())
-    layout += QRectF(r.x() / fitScale_, r.y() / fitScale_, r.width() / fitScale_,
-                     r.height() / fitScale_)
-                  .toAlignedRect();
+    layout +=
+        QRectF(r.x() / fitScale_, r.y() / fitScale_, r.width() / fitScale_, r.height() / fitScale_)
+            .toAlignedRect();
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.scale(fitScale_, fitScale_);
   PaintContent(p, layout);

@@ -98,6 +98,8 @@ class TForm : public QWidget, public ControlHost {
   TControl* HotControl() const override { return hot_; }
   // Fires OnCreate once, then shows the window if SetFormVisible asked so.
   void AfterConstruction();
+  // Until OnCreate has run (or the window is shown, which runs it first).
+  bool Loading() const override { return !loaded_; }
 
   // The client area painted exactly as on screen, at the given device pixel
   // ratio: coordinates stay in 96-dpi pixels, the image has ratio times as
@@ -174,6 +176,7 @@ class TForm : public QWidget, public ControlHost {
   TFont font_;
   bool formVisible_ = false;
   bool created_ = false;
+  bool loaded_ = false;  // the creation handler has run
   bool destroying_ = false;
   // ButtonPalette's, made from the form's palette with this key.
   mutable std::vector<std::pair<QRgb, QPalette>> buttonPalettes_;

@@ -16,6 +16,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +51,41 @@ bool HighDensityScreen() {
   const QList<QScreen*> screens = QGuiApplication::screens();
   return std::any_of(screens.begin(), screens.end(),
                      [](const QScreen* s) { return s->devicePixelRatio() > 1; });
+}
+
+// Draws a picture of colour indices whose pixels map to a whole number of
+// device pixels each, as the painter draws its own premultiplied pixels:
+// that part of it which the painter's clip leaves is turned into 32-bit
+// pixels a strip at a time and drawn. The painter would otherwise look up
+// every index through its general path, several times slower, and a copy
+// in 32-bit pixels kept beside the picture would take four times its
+// memory. target is in the painter's logical pixels.
+void DrawIndexed(QPainter& p, const QRect& target, const QImage& picture) {
+  // Pixels of the picture per logical pixel: 1, or 2 for a double-size one.
+  const int k = picture.width() / target.width();
+  QRect area = target;
+  if (p.hasClipping()) area &= p.clipBoundingRect().toAlignedRect();
+  if (area.isEmpty()) return;
+  const QRect pixels((area.topLeft() - target.topLeft()) * k, area.size() * k);
+  std::array<QRgb, 256> colours{};
+  const QList<QRgb> table = picture.colorTable();
+  for (qsizetype i = 0; i < table.size() && i < 256; ++i) colours[i] = qPremultiply(table[i]);
+  // A strip of some 96 KiB, whole logical rows high.
+  constexpr int kStripPixels = 24 * 1024;
+  const int rowsPerStrip =
+      std::min(pixels.height(), std::max(k, kStripPixels / pixels.width() / k * k));
+  QImage strip(pixels.width(), rowsPerStrip, QImage::Format_ARGB32_Premultiplied);
+  for (int y = pixels.top(); y <= pixels.bottom(); y += rowsPerStrip) {
+    const int rows = std::min(rowsPerStrip, pixels.bottom() + 1 - y);
+    for (int r = 0; r < rows; ++r) {
+      const uchar* from = picture.constScanLine(y + r) + pixels.left();
+      auto* to = reinterpret_cast<QRgb*>(strip.scanLine(r));
+      for (int x = 0; x < pixels.width(); ++x) to[x] = colours[from[x]];
+    }
+    const QRectF where(target.left() + qreal(pixels.left()) / k, target.top() + qreal(y) / k,
+                       qreal(pixels.width()) / k, qreal(rows) / k);
+    p.drawImage(where, strip, QRectF(0, 0, pixels.width(), rows));
+  }
 }
 
 gif::Outline OutlineOf(const gif::Decoded& picture) {
@@ -86,8 +123,15 @@ QImage TGIFImage::DoubleSizeImage() const {
 
 void TGIFImage::LoadFromData(const QByteArray& gif, const QByteArray& gifDoubleSize) {
   gif::Decoded single = gif::Decode(gif);
+  if (!gifDoubleSize.isEmpty()) {
+    try {
+      gif::CheckDoubleSize(OutlineOf(single), gif::Peek(gifDoubleSize));
+    } catch (const EInvalidGraphic& e) {
+      throw EInvalidGraphic(std::string("double-size picture: ") + e.what());
+    }
+  }
   Adopt({std::move(single.masked), single.frame, {}}, single.transparent, std::nullopt,
-        gifDoubleSize);
+        {gifDoubleSize, std::nullopt});
 }
 
 void TGIFImage::LoadFromResource(const QString& path) {
@@ -97,20 +141,27 @@ void TGIFImage::LoadFromResource(const QString& path) {
     gif::Decoded single = prefetched ? prefetched->get() : gif::Decode(gif::ReadFile(path));
     const QString doublePath = DoubleSizePath(path);
     std::optional<Drawing> twice;
-    QByteArray doubleSize;
-    if (const auto prefetchedTwice = pool.Take(doublePath)) {
-      try {
-        const gif::Decoded& decoded = prefetchedTwice->get();
-        gif::CheckDoubleSize(OutlineOf(single), OutlineOf(decoded));
-        twice = Drawing{decoded.masked, decoded.frame, {}};
-      } catch (const EInvalidGraphic& e) {
-        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(doublePath, e.what()).toStdString());
+    DoubleSource source;
+    try {
+      if (auto decoding = pool.Take(doublePath)) {
+        if (decoding->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+          const gif::Decoded& decoded = decoding->get();
+          gif::CheckDoubleSize(OutlineOf(single), OutlineOf(decoded));
+          twice = Drawing{decoded.masked, decoded.frame, {}};
+        } else {
+          // Still being decoded: only its header is read now.
+          gif::CheckDoubleSize(OutlineOf(single), gif::Peek(gif::ReadFile(doublePath)));
+          source.decoding = std::move(decoding);
+        }
+      } else if (QFile::exists(doublePath)) {
+        source.gif = gif::ReadFile(doublePath);
+        gif::CheckDoubleSize(OutlineOf(single), gif::Peek(source.gif));
       }
-    } else if (QFile::exists(doublePath)) {
-      doubleSize = gif::ReadFile(doublePath);
+    } catch (const EInvalidGraphic& e) {
+      throw EInvalidGraphic(QStringLiteral("%1: %2").arg(doublePath, e.what()).toStdString());
     }
     Adopt({std::move(single.masked), single.frame, {}}, single.transparent, std::move(twice),
-          doubleSize);
+          std::move(source));
   } catch (const EInvalidGraphic& e) {
     throw EInvalidGraphic(
         QStringLiteral("%1: %2").arg(path, QString::fromUtf8(e.what())).toStdString());
@@ -118,35 +169,31 @@ void TGIFImage::LoadFromResource(const QString& path) {
 }
 
 void TGIFImage::Adopt(Drawing single, std::optional<QColor> transparent,
-                      std::optional<Drawing> twice, const QByteArray& gifDoubleSize) {
-  if (!twice && !gifDoubleSize.isEmpty()) {
-    try {
-      gif::CheckDoubleSize({single.masked.size(), transparent.has_value()},
-                           gif::Peek(gifDoubleSize));
-    } catch (const EInvalidGraphic& e) {
-      throw EInvalidGraphic(std::string("double-size picture: ") + e.what());
-    }
-  }
+                      std::optional<Drawing> twice, DoubleSource source) {
   single_ = std::move(single);
   transparent_ = transparent;
   double_ = twice ? std::move(*twice) : Drawing{};
-  doubleGif_ = twice ? QByteArray() : gifDoubleSize;
+  doubleSource_ = twice ? DoubleSource{} : std::move(source);
   if (OnChange) OnChange();
+}
+
+void TGIFImage::MakeDoubleSize() const {
+  DoubleSource source = std::exchange(doubleSource_, DoubleSource{});
+  try {
+    const gif::Decoded twice = source.decoding ? source.decoding->get() : gif::Decode(source.gif);
+    // The header was checked at load; the pixels' size is the header's.
+    if (twice.masked.size() == single_.masked.size() * 2) double_ = {twice.masked, twice.frame, {}};
+  } catch (const EInvalidGraphic& e) {
+    // Damaged pixel data shows the 1x picture scaled rather than ending the
+    // program inside a paint.
+    qWarning("double-size picture: %s", e.what());
+  }
 }
 
 const TGIFImage::Drawing& TGIFImage::DrawingFor(qreal ratio) const {
   if (ratio <= 1) return single_;
-  if (double_.masked.isNull() && !doubleGif_.isEmpty()) {
-    const QByteArray data = std::exchange(doubleGif_, QByteArray());
-    try {
-      gif::Decoded twice = gif::Decode(data);
-      double_ = {std::move(twice.masked), twice.frame, {}};
-    } catch (const EInvalidGraphic& e) {
-      // Its header was checked at load; damaged pixel data shows the 1x
-      // picture scaled rather than ending the program inside a paint.
-      qWarning("double-size picture: %s", e.what());
-    }
-  }
+  if (double_.masked.isNull() && (!doubleSource_.gif.isEmpty() || doubleSource_.decoding))
+    MakeDoubleSize();
   return double_.masked.isNull() ? single_ : double_;
 }
 
@@ -171,6 +218,10 @@ void TGIFImage::Draw(QPainter& p, QPoint topLeft, bool transparent) const {
   const bool whole = std::abs(scale - std::round(scale)) < 1e-6;
   const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
   p.setRenderHint(QPainter::SmoothPixmapTransform, !whole);
-  p.drawImage(QRect(topLeft, single_.masked.size()), picture);
+  const QRect target(topLeft, single_.masked.size());
+  if (whole && picture.format() == QImage::Format_Indexed8)
+    DrawIndexed(p, target, picture);
+  else
+    p.drawImage(target, picture);
   p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

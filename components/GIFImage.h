@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class QPainter;
@@ -51,7 +52,10 @@ class TGIFImage {
   QColor TransparentColor() const { return transparent_.value_or(QColor()); }
   // The 1x picture as ARGB32; see-through pixels are 0.
   QImage Image() const;
-  bool HasDoubleSize() const { return !double_.masked.isNull() || !doubleGif_.isEmpty(); }
+  bool HasDoubleSize() const {
+    return !double_.masked.isNull() || !doubleSource_.gif.isEmpty() ||
+           doubleSource_.decoding.has_value();
+  }
   // The double-size picture likewise, or a null image if there is none.
   QImage DoubleSizeImage() const;
 
@@ -73,18 +77,28 @@ class TGIFImage {
     mutable QImage opaque;
   };
 
-  // Takes a decoded picture, after checking that the double-size one
-  // (decoded, or the data to decode it from later) fits it.
+  // Where the double-size drawing comes from until it is first drawn: the
+  // data to decode then, or the prefetch pool still decoding it. Its
+  // header has been checked against the picture's.
+  struct DoubleSource {
+    QByteArray gif;
+    std::optional<std::shared_future<gif::Decoded>> decoding;
+  };
+
+  // Takes a decoded picture and, decoded or to come, its double-size one.
   void Adopt(Drawing single, std::optional<QColor> transparent, std::optional<Drawing> twice,
-             const QByteArray& gifDoubleSize);
+             DoubleSource source);
   // The drawing nearest in size for this many device pixels a pixel.
   const Drawing& DrawingFor(qreal ratio) const;
+  // Makes the double-size drawing from its source, if it has one.
+  void MakeDoubleSize() const;
   const QImage& Picture(const Drawing& drawing, bool transparent) const;
 
   Drawing single_;
-  // Decoded at load when prefetched on a high-density screen, otherwise
-  // from doubleGif_ the first time it is drawn.
+  // Decoded at load when it was ready by then, otherwise made from its
+  // source the first time it is drawn: a window's first paint then comes
+  // before any wait for it.
   mutable Drawing double_;
-  mutable QByteArray doubleGif_;
+  mutable DoubleSource doubleSource_;
   std::optional<QColor> transparent_;
 };

@@ -31,11 +31,10 @@ ScreenFit FitOnScreen(const ScreenFitInput& in) {
   }
   fit.client = ScaledClient(in.layout, fit.scale);
   const QSize frame = fit.client.grownBy(in.frame);
-  fit.frameTopLeft =
-      QPoint(Clamped(in.wanted.x(), frame.width(), in.available.left(),
-                     in.available.left() + in.available.width()),
-             Clamped(in.wanted.y(), frame.height(), in.available.top(),
-                     in.available.top() + in.available.height()));
+  fit.frameTopLeft = QPoint(Clamped(in.wanted.x(), frame.width(), in.available.left(),
+                                    in.available.left() + in.available.width()),
+                            Clamped(in.wanted.y(), frame.height(), in.available.top(),
+                                    in.available.top() + in.available.height()));
   return fit;
 }
 

@@ -64,10 +64,25 @@ qint64 TLabel::Measure(QStringView text) {
   return sum;
 }
 
+bool TLabel::LaterWhileLoading(bool remeasure) {
+  if (!Host().Loading()) return false;
+  if (remeasure) advanceKnown_ = false;
+  SizeLater();
+  return true;
+}
+
+void TLabel::SizeToContent() {
+  if (!advanceKnown_) {
+    advance_ = Measure(caption_);
+    advanceKnown_ = true;
+  }
+  AdjustBounds();
+}
+
 void TLabel::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  CaptionChanged(Measure(caption_));
+  CaptionChanged(LaterWhileLoading(true) ? std::nullopt : std::optional(Measure(caption_)));
 }
 
 void TLabel::AppendCaption(const QString& tail) {
@@ -76,7 +91,10 @@ void TLabel::AppendCaption(const QString& tail) {
   const bool alone = !wasEmpty && StandsAlone(caption_.back()) &&
                      std::all_of(tail.begin(), tail.end(), StandsAlone);
   caption_ += tail;
-  CaptionChanged(alone ? advance_ + Measure(tail) : Measure(caption_));
+  if (LaterWhileLoading(true))
+    CaptionChanged(std::nullopt);
+  else
+    CaptionChanged(alone ? advance_ + Measure(tail) : Measure(caption_));
 }
 
 void TLabel::RemoveLastCharacter() {
@@ -87,12 +105,17 @@ void TLabel::RemoveLastCharacter() {
   const QString last = caption_.right(cut);
   caption_.chop(cut);
   const bool alone = !caption_.isEmpty() && StandsAlone(caption_.back()) && StandsAlone(last[0]);
-  CaptionChanged(alone ? advance_ - Measure(last) : Measure(caption_));
+  if (LaterWhileLoading(true))
+    CaptionChanged(std::nullopt);
+  else
+    CaptionChanged(alone ? advance_ - Measure(last) : Measure(caption_));
 }
 
-void TLabel::CaptionChanged(qint64 advance) {
-  advance_ = advance;
-  AdjustBounds();
+void TLabel::CaptionChanged(std::optional<qint64> advance) {
+  if (advance) {
+    advance_ = *advance;
+    AdjustBounds();
+  }
   Invalidate();
   NotifyAccessibleNameChanged();
 }
@@ -106,7 +129,7 @@ void TLabel::SetAlignment(TAlignment alignment) {
 void TLabel::SetAutoSize(bool autoSize) {
   if (autoSize == autoSize_) return;
   autoSize_ = autoSize;
-  AdjustBounds();
+  if (!LaterWhileLoading(false)) AdjustBounds();
 }
 
 void TLabel::SetTransparent(bool transparent) {
@@ -125,8 +148,10 @@ void TLabel::SetColor(const QColor& color) {
 
 void TLabel::FontChanged() {
   aloneAdvance_.fill(-1);
-  advance_ = Measure(caption_);
-  AdjustBounds();
+  if (!LaterWhileLoading(true)) {
+    advance_ = Measure(caption_);
+    AdjustBounds();
+  }
   Invalidate();
 }
 

@@ -43,12 +43,19 @@ class TLabel : public TControl {
   void Paint(QPainter& p) override;
   QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
   QString ShownText() const override { return caption_; }
+  void SizeToContent() override;
 
  private:
   void FontChanged();
-  // The caption changed (and measures `advance` in 1/64 pixel): the box
-  // follows it, and the form repaints.
-  void CaptionChanged(qint64 advance);
+  // While the window is being built, a label is measured only when its size
+  // is read: the captions and fonts given there are mostly given again
+  // before anything shows (the sign's layout font is never seen), and each
+  // font measured for the first time costs a font engine. Says whether the
+  // measuring waits; remeasure: the caption's advance too, not the box alone.
+  bool LaterWhileLoading(bool remeasure);
+  // The caption changed (and measures `advance` in 1/64 pixel, unless that
+  // waits): the box follows it, and the form repaints.
+  void CaptionChanged(std::optional<qint64> advance);
   void AdjustBounds();
   int TextWidth() const;
   // The advance of text in 1/64 pixel, as Qt sums it.
@@ -60,6 +67,7 @@ class TLabel : public TControl {
   // The caption's advance in 1/64 pixel, as Qt sums it, without the limit
   // of Qt's own sum (32 bits of 1/64 pixel: about two million digits).
   qint64 advance_ = 0;
+  bool advanceKnown_ = true;  // false: measured when the size is next read
   // In this font, the advances of the characters that stand alone (digits,
   // comma, point, blank), measured when first met; -1 is not yet.
   std::array<qint64, 13> aloneAdvance_;

@@ -134,10 +134,13 @@ struct Object {
   NameUpdates updates = NameUpdates::kEveryChange;
   std::function<QString()> shown;  // empty: what the parts show
 
+  // The top-left corner of the parts' boxes together. Read from their
+  // places alone: the labels are not measured before their first example.
   QPoint Corner() const {
-    QRect box;
-    for (const TControl* part : parts) box |= part->BoundsRect();
-    return box.topLeft();
+    QPoint corner(parts.front()->Left(), parts.front()->Top());
+    for (const TControl* part : parts)
+      corner = QPoint(std::min(corner.x(), part->Left()), std::min(corner.y(), part->Top()));
+    return corner;
   }
 };
 

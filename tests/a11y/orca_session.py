@@ -149,7 +149,8 @@ def solve(at, example, transcript):
 
 def run():
     transcript = []
-    orca = subprocess.Popen(["orca"], stdout=open(os.path.join(workdir, "orca.out"), "w"),
+    here = os.path.dirname(os.path.abspath(__file__))
+    orca = subprocess.Popen([os.path.join(here, "orca-here")], stdout=open(os.path.join(workdir, "orca.out"), "w"),
                             stderr=subprocess.STDOUT)
     app = None
     try:

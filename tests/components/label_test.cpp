@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -264,6 +266,53 @@ TEST(Font, ChangeHandlerRunsOnRealChangesOnly) {
   TFont copy(font);
   EXPECT_FALSE(copy.OnChange) << "a copy does not take the owner's handler";
   EXPECT_TRUE(copy.Bold());
+}
+
+// While a form is being built its labels are measured only when read; what
+// they show and how large they are must be what measuring at once gives.
+TEST(LabelWhileLoading, IsSizedAsALabelMeasuredAtOnce) {
+  using Step = std::function<void(TLabel&)>;
+  const Step steps[] = {
+      [](TLabel& l) { l.SetCaption("L_znak"); },
+      [](TLabel& l) { l.Font().SetName("Times New Roman"); },
+      [](TLabel& l) { l.Font().SetHeight(56); },
+      [](TLabel& l) { l.Font().SetBold(true); },
+      [](TLabel& l) { l.SetLeft(120); },
+      [](TLabel& l) { l.SetTop(116); },
+      [](TLabel& l) { l.SetCaption(""); },
+      [](TLabel& l) { l.Font().SetSize(24); },
+      [](TLabel& l) { l.SetTop(118); },
+      [](TLabel& l) { l.SetCaption(" + "); },
+      [](TLabel& l) { l.AppendCaption("12"); },
+      [](TLabel& l) { l.RemoveLastCharacter(); },
+      [](TLabel& l) { l.SetAutoSize(false); },
+      [](TLabel& l) { l.SetCaption("ошибка"); },
+      [](TLabel& l) { l.SetBounds(10, 20, 30, 40); },
+      [](TLabel& l) { l.SetAutoSize(true); },
+  };
+  auto box = [](TLabel& l) { return QRect(l.Left(), l.Top(), l.Width(), l.Height()); };
+  // Read after every step, and read only at the end.
+  for (const bool readEachStep : {true, false}) {
+    TForm built, building;
+    for (TForm* form : {&built, &building}) {
+      form->SetClientSize(300, 200);
+      form->SetColor(QColor(kBackground));
+    }
+    built.AfterConstruction();
+    ASSERT_FALSE(built.Loading());
+    ASSERT_TRUE(building.Loading());
+    auto* atOnce = new TLabel(&built);
+    auto* later = new TLabel(&building);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      steps[i](*atOnce);
+      steps[i](*later);
+      if (readEachStep) ASSERT_EQ(box(*later), box(*atOnce)) << "after step " << i;
+    }
+    building.AfterConstruction();
+    EXPECT_FALSE(building.Loading());
+    EXPECT_EQ(box(*later), box(*atOnce)) << readEachStep;
+    EXPECT_EQ(building.Render(), built.Render()) << readEachStep;
+  }
 }
 
 }  // namespace

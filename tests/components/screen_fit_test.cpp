@@ -78,7 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
              {331, 363},
              {120, 0}},
         // A task bar along the bottom: the work area ends above it.
-        Case{"1366x768, bar below", {0, 0, 1366, 738}, kOpenbox, 1, 717.0 / 739, {652, 717},
+        Case{"1366x768, bar below",
+             {0, 0, 1366, 738},
+             kOpenbox,
+             1,
+             717.0 / 739,
+             {652, 717},
              {120, 0}},
         // A panel along the top: the frame starts below it.
         Case{"panel above", {0, 28, 1366, 740}, kOpenbox, 1, 719.0 / 739, {654, 719}, {120, 28}},
@@ -88,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Narrower than the window: the width sets the scale.
         Case{"portrait", {0, 0, 600, 1024}, kOpenbox, 1, 598.0 / 672, {598, 658}, {0, 10}},
         // A second monitor left of the first: the place stays on this one.
-        Case{"right-hand monitor", {1280, 0, 1024, 600}, kOpenbox, 1, 579.0 / 739, {527, 579},
+        Case{"right-hand monitor",
+             {1280, 0, 1024, 600},
+             kOpenbox,
+             1,
+             579.0 / 739,
+             {527, 579},
              {1280, 0}}),
     [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 

@@ -38,6 +38,28 @@ start_xvfb() {
   fail "$why"
 }
 
+# start_wm LOG COMMAND...: starts a window manager and waits until it
+# manages the screen. A busy server may turn a client away right after it
+# let in another; a manager that ends before it is ready is started again,
+# twice at most. 1 when none became ready.
+start_wm() {
+  local log=$1 try _ wm
+  shift
+  for try in 1 2 3; do
+    "$@" >"$log" 2>&1 &
+    wm=$!
+    pids+=("$wm")
+    for _ in $(seq 150); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+  done
+  return 1
+}
+
 # find_window: the X window titled Крамелит, waiting up to ten seconds.
 find_window() {
   local _ w

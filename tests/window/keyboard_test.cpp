@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,11 +35,12 @@ class KeyboardTest : public ::testing::Test {
     QApplication::sendEvent(form_.get(), &press);
     QApplication::sendEvent(form_.get(), &release);
   }
-  QString Focused() const {
+  // As std::string, which gtest prints readably.
+  std::string Focused() const {
     TControl* focused = form_->FocusedControl();
-    return focused ? focused->AccessibleText() : QString();
+    return focused ? focused->AccessibleText().toStdString() : std::string();
   }
-  QString Answer() const { return form_->L_otv->Caption(); }
+  std::string Answer() const { return form_->L_otv->Caption().toStdString(); }
 
   std::unique_ptr<TForm1> form_;
 };
@@ -53,18 +55,18 @@ const char* const kTabOrder[] = {"проверить", "секундомер", "
 TEST_F(KeyboardTest, TabAndShiftTabGoRoundInReadingOrder) {
   const int n = int(std::size(kTabOrder));
   for (int i = 0; i <= n; ++i) {
-    EXPECT_EQ(Focused(), QString::fromUtf8(kTabOrder[i % n])) << "after " << i << " Tabs";
+    EXPECT_EQ(Focused(), kTabOrder[i % n]) << "after " << i << " Tabs";
     QTest::keyClick(form_.get(), Qt::Key_Tab);
   }
   // Now one past the check key; back round the other way.
   for (int i = n + 1; i >= 0; --i) {
-    EXPECT_EQ(Focused(), QString::fromUtf8(kTabOrder[i % n])) << "Shift+Tab back to " << i;
+    EXPECT_EQ(Focused(), kTabOrder[i % n]) << "Shift+Tab back to " << i;
     QTest::keyClick(form_.get(), Qt::Key_Backtab, Qt::ShiftModifier);
   }
 }
 
 TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedKeyOncePerPress) {
-  while (Focused() != QStringLiteral("цифра 5")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  while (Focused() != std::string("цифра 5")) QTest::keyClick(form_.get(), Qt::Key_Tab);
   Press(Qt::Key_Space, " ");
   EXPECT_EQ(Answer(), "5");
   Press(Qt::Key_Return, "\r");
@@ -76,7 +78,7 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedKeyOncePerPress) {
   EXPECT_EQ(Answer(), "555");
 
   // A button the same way: the task button draws a new example.
-  while (Focused() != QStringLiteral("задание")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  while (Focused() != std::string("задание")) QTest::keyClick(form_.get(), Qt::Key_Tab);
   const QString tasks = form_->Lbl_zad->Caption();
   Press(Qt::Key_Space, " ");
   EXPECT_EQ(form_->Lbl_zad->Caption().toInt(), tasks.toInt() + 1);
@@ -105,18 +107,18 @@ TEST_F(KeyboardTest, TypingWorksFromAnywhereThroughTheKeysRules) {
       {Qt::Key_Minus, "-", Qt::KeypadModifier, "0,"},
   };
   // Wherever the focus is: on a button far from the keypad.
-  while (Focused() != QStringLiteral("сброс")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  while (Focused() != std::string("сброс")) QTest::keyClick(form_.get(), Qt::Key_Tab);
   for (const Step& step : steps) {
     Press(step.key, QString::fromUtf8(step.text), step.modifiers);
-    EXPECT_EQ(Answer(), QString::fromUtf8(step.answer)) << "after " << step.text;
+    EXPECT_EQ(Answer(), step.answer) << "after " << step.text;
   }
-  EXPECT_EQ(Focused(), QStringLiteral("сброс"));
+  EXPECT_EQ(Focused(), "сброс");
 }
 
 TEST_F(KeyboardTest, TheRightAnswerTypedAndCheckedFromTheKeyboard) {
   const std::string expected = drill::DecToStr(form_->Drill().State().otv_pr);
   for (char c : expected) Press(Qt::Key_unknown, QString(QChar(c)));
-  EXPECT_EQ(Answer(), QString::fromStdString(expected));
+  EXPECT_EQ(Answer(), expected);
   Press(Qt::Key_Return, "\r");  // the window opens on the check key
   EXPECT_EQ(form_->L_ver->Caption(), QStringLiteral("верно"));
   Press(Qt::Key_Backspace, "\b");
@@ -126,7 +128,7 @@ TEST_F(KeyboardTest, TheRightAnswerTypedAndCheckedFromTheKeyboard) {
 }
 
 TEST_F(KeyboardTest, EscEndsEvenWhileTheStopwatchRuns) {
-  while (Focused() != QStringLiteral("секундомер")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  while (Focused() != std::string("секундомер")) QTest::keyClick(form_.get(), Qt::Key_Tab);
   Press(Qt::Key_Space, " ");
   ASSERT_TRUE(form_->Timer1->Enabled());
   QTest::keyClick(form_.get(), Qt::Key_Escape);
@@ -143,7 +145,7 @@ TEST_F(KeyboardTest, FocusIsDrawnOnlyAfterTheKeyboardIsUsed) {
 
   QTest::keyClick(form_.get(), Qt::Key_Tab);
   QTest::keyClick(form_.get(), Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_EQ(Focused(), QStringLiteral("проверить"));
+  ASSERT_EQ(Focused(), "проверить");
   const QImage focused = form_->Render();
   const QRect box = form_->Image16->BoundsRect();
   int changed = 0, outside = 0;
@@ -154,7 +156,7 @@ TEST_F(KeyboardTest, FocusIsDrawnOnlyAfterTheKeyboardIsUsed) {
   EXPECT_EQ(outside, 0) << "the focus changed pixels outside the focused key";
 
   // The buttons draw their focus too.
-  while (Focused() != QStringLiteral("задание")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  while (Focused() != std::string("задание")) QTest::keyClick(form_.get(), Qt::Key_Tab);
   const QRect button = form_->SB_zad->BoundsRect();
   EXPECT_NE(form_->Render().copy(button), untouched.copy(button)) << "no focus on the task button";
 
