@@ -73,7 +73,9 @@ serve: web
 	@node web/serve.js $(WEB) 8080
 
 # The tests' browser driver and its tools, from npm at the versions of the
-# committed lockfile, kept out of the source tree.
+# committed lockfile, kept out of the source tree. package.json pins the two
+# packages that Lighthouse's trace engine asks for as "latest": npm ci
+# refuses a lockfile with a "latest" once a newer version is published.
 $(WEB_NODE)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
 	@mkdir -p $(WEB_NODE)
 	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/

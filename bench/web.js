@@ -11,7 +11,7 @@
 //   node bench/web.js DIR          (make bench-web)
 'use strict';
 
-const { execFileSync } = require('child_process');
+const { execFile } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -95,23 +95,27 @@ async function Launch() {
     await done();
   }
 
-  // Lighthouse, with Debian's Chromium.
-  {
+  // Lighthouse, with Debian's Chromium, as a desktop and as its default
+  // throttled phone. It runs beside this process's server, so not blocking.
+  const bin = require.resolve('lighthouse/cli/index.js');
+  for (const preset of ['desktop', 'mobile']) {
     const out = fs.mkdtempSync(path.join(os.tmpdir(), 'kramelit-lighthouse-'));
-    const bin = require.resolve('lighthouse/cli/index.js');
     try {
-      execFileSync(process.execPath, [bin, url, `--chrome-path=${chromium}`,
-        '--chrome-flags=--headless=new --no-sandbox --disable-gpu',
+      await new Promise((resolve, reject) => execFile(process.execPath, [bin, url,
+        `--chrome-path=${chromium}`, '--chrome-flags=--headless=new --no-sandbox --disable-gpu',
         '--only-categories=performance,accessibility,best-practices',
-        '--output=json', `--output-path=${out}/report.json`, '--quiet'], { stdio: 'inherit' });
+        ...(preset === 'desktop' ? ['--preset=desktop'] : []),
+        '--output=json', `--output-path=${out}/report.json`, '--quiet'],
+        (error) => (error ? reject(error) : resolve())));
       const report = JSON.parse(fs.readFileSync(`${out}/report.json`, 'utf8'));
-      console.log('Lighthouse (its default: a throttled mobile device):');
-      for (const [id, category] of Object.entries(report.categories))
-        console.log(`  ${category.title.padEnd(16)} ${Math.round(category.score * 100)}`);
-      for (const audit of Object.values(report.audits))
-        if (audit.score !== null && audit.score < 1 && audit.scoreDisplayMode !== 'informative' &&
-            audit.scoreDisplayMode !== 'manual')
-          console.log(`    below full marks: ${audit.id} (${audit.displayValue || audit.score})`);
+      console.log(`Lighthouse, ${preset === 'desktop' ? 'a desktop' : 'a throttled phone (its default)'}:`);
+      for (const category of Object.values(report.categories)) {
+        const below = category.auditRefs.filter((a) => a.weight > 0 && report.audits[a.id].score !== null &&
+                                                       report.audits[a.id].score < 1)
+            .map((a) => `${a.id} ${report.audits[a.id].displayValue || report.audits[a.id].score}`);
+        console.log(`  ${category.title.padEnd(16)} ${String(Math.round(category.score * 100)).padStart(3)}` +
+                    (below.length ? `   below full marks: ${below.join(', ')}` : ''));
+      }
       const fcp = report.audits['first-contentful-paint'], lcp = report.audits['largest-contentful-paint'];
       console.log(`  first contentful paint ${fcp.displayValue}, largest ${lcp.displayValue}`);
     } finally {

@@ -30,7 +30,11 @@ class TSpeedButton : public TControl {
   void MouseUp(Qt::MouseButton button, QPoint pos) override;
   void MouseEnter() override;
   void MouseLeave() override;
-  QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
+  // A button that stands for one of several choices reads as a radio
+  // button, whose checked state screen readers say; any other as a button.
+  QAccessible::Role AccessibleRole() const override {
+    return AccessibleChecked() ? QAccessible::RadioButton : QAccessible::Button;
+  }
   QString ShownText() const override { return caption_; }
   bool HasPressAction() const override { return true; }
 

@@ -10,12 +10,14 @@
 #include "drill/Board.h"
 #include "drill/Drill.h"
 #include "drill/Random.h"
+#include "drill/Spoken.h"
 #include "drill/Stopwatch.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -95,6 +97,11 @@ CryptoRandom theRandom;
 drill::Drill theDrill(theBoard, theRandom);
 drill::Stopwatch theStopwatch(theBoard);
 
+// The page hands a caption in through this buffer and reads the words back
+// from the returned string, both UTF-8 and NUL-terminated.
+char theText[256];
+std::string theWords;
+
 }  // namespace
 
 extern "C" {
@@ -120,5 +127,19 @@ EMSCRIPTEN_KEEPALIVE void kramelit_check() { theDrill.Check(); }
 EMSCRIPTEN_KEEPALIVE void kramelit_stopwatch() { theStopwatch.StartStop(); }
 EMSCRIPTEN_KEEPALIVE void kramelit_tick() { theStopwatch.Tick(); }
 EMSCRIPTEN_KEEPALIVE int kramelit_mode() { return theDrill.State().rezhim; }
+EMSCRIPTEN_KEEPALIVE int kramelit_stopwatch_running() { return theStopwatch.State().sek_vkl; }
+
+// The words a screen reader says for a number ("37,45") and for the
+// stopwatch's time, as the desktop window says them.
+EMSCRIPTEN_KEEPALIVE char* kramelit_text() { return theText; }
+EMSCRIPTEN_KEEPALIVE const char* kramelit_spoken_number(int length) {
+  if (length < 0 || length >= int(sizeof theText)) length = 0;
+  theWords = drill::SpokenNumber(std::string_view(theText, std::size_t(length)));
+  return theWords.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_spoken_time(int minutes, int seconds) {
+  theWords = drill::SpokenTime(minutes, seconds);
+  return theWords.c_str();
+}
 
 }  // extern "C"

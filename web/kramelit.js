@@ -109,23 +109,52 @@
     },
   };
 
+  // Numbers and the time in words, by the drill's own rules (drill/Spoken).
+  const utf8 = new TextEncoder(), text = new TextDecoder();
+  function FromModule(pointer) {
+    const heap = drill.HEAPU8;
+    let end = pointer;
+    while (heap[end]) end++;
+    return text.decode(heap.subarray(pointer, end));
+  }
+  function Spoken(number) {
+    if (number === '') return '';
+    const bytes = utf8.encode(number).subarray(0, 255);
+    drill.HEAPU8.set(bytes, drill._kramelit_text());
+    return FromModule(drill._kramelit_spoken_number(bytes.length));
+  }
+
   // The signs as words: the subtraction sign is a low line level with the
   // digits, which a screen reader would call an underscore.
   const SignWord = (caption) =>
     ({ '+': 'плюс', '_': 'минус', '=': 'равно' })[caption.trim()] ?? caption.trim();
+  // Words without punctuation, as the desktop window names them: "тридцать
+  // семь целых сорок пять сотых плюс двенадцать целых пять десятых равно".
   const Example = () =>
-    [field('L_pr1').caption, SignWord(field('L_znak').caption), field('L_pr2').caption,
-     SignWord(field('L_ravno').caption)].filter((w) => w !== '').join(' ');
+    [Spoken(field('L_pr1').caption), SignWord(field('L_znak').caption),
+     Spoken(field('L_pr2').caption), SignWord(field('L_ravno').caption)]
+        .filter((w) => w !== '').join(' ');
+  // An answer longer than any that can be right is not read out.
+  function Answer() {
+    const answer = field('L_otv').caption;
+    if (answer === '') return 'ответ пуст';
+    if (answer.length > 16) return 'ответ длиннее шестнадцати знаков';
+    return `ответ ${Spoken(answer)}`;
+  }
+  const Counter = (word, count) => `${field(word).caption} ${field(count).caption}`;
+  const Task = () => `${field('L_tema').caption}. ${Example()}`;
+  const Time = () => FromModule(drill._kramelit_spoken_time(
+      Number(field('Ldm').caption + field('Lm').caption),
+      Number(field('Lds').caption + field('Ls').caption)));
 
-  // The texts a screen reader reads, after every change.
+  // The texts a screen reader reads, after every change; the digits stay
+  // in each text for braille and for reading by character.
   function Read() {
     byId('example').textContent = Example();
-    const answer = field('L_otv').caption;
-    byId('answer').textContent = answer === '' ? 'ответ пуст' : `ответ: ${answer}`;
-    byId('stopwatch').textContent = 'секундомер ' +
-        ['Ldm', 'Lm', 'Label2', 'Lds', 'Ls'].map((n) => field(n).caption).join('');
-    byId('tasks').textContent = `${field('Label1').caption}: ${field('Lbl_zad').caption}`;
-    byId('errors').textContent = `${field('Label6').caption}: ${field('Lbl_osh').caption}`;
+    byId('answer').textContent = Answer();
+    byId('stopwatch').textContent = `секундомер ${Time()}`;
+    byId('tasks').textContent = Counter('Label1', 'Lbl_zad');
+    byId('errors').textContent = Counter('Label6', 'Lbl_osh');
     const mode = drill._kramelit_mode();
     byId('SB1').setAttribute('aria-checked', String(mode === 1));
     byId('SB2').setAttribute('aria-checked', String(mode === 2));
@@ -157,17 +186,27 @@
     window.open(form.dataset.homepage, '_blank', 'noopener,noreferrer');
   }
 
+  // What each key and button does, and what is said after it: the answer
+  // after a key that types, the verdict (with the errors after a wrong
+  // one), the example after a key that draws one, the stopwatch's state.
   const keyActions = {
-    digit: (n) => drill._kramelit_digit(n),
-    comma: () => drill._kramelit_comma(),
-    delete: () => drill._kramelit_delete(),
-    check: () => { drill._kramelit_check(); return field('L_ver').caption; },
-    stopwatch: () => drill._kramelit_stopwatch(),
+    digit: (n) => { drill._kramelit_digit(n); return Answer(); },
+    comma: () => { drill._kramelit_comma(); return Answer(); },
+    delete: () => { drill._kramelit_delete(); return Answer(); },
+    check: () => {
+      drill._kramelit_check();
+      const verdict = field('L_ver').caption;
+      return verdict === 'ошибка' ? `${verdict}. ${Counter('Label6', 'Lbl_osh')}` : verdict;
+    },
+    stopwatch: () => {
+      drill._kramelit_stopwatch();
+      return drill._kramelit_stopwatch_running() ? 'секундомер запущен' : 'секундомер остановлен';
+    },
     internet: OpenHomePage,
   };
   const buttonActions = {
-    SB1: () => { drill._kramelit_addition(); return `${field('L_tema').caption}: ${Example()}`; },
-    SB2: () => { drill._kramelit_subtraction(); return `${field('L_tema').caption}: ${Example()}`; },
+    SB1: () => { drill._kramelit_addition(); return Task(); },
+    SB2: () => { drill._kramelit_subtraction(); return Task(); },
     SB_zad: () => { drill._kramelit_task(); return Example(); },
     SpeedButton3: () => { drill._kramelit_reset(); return Example(); },
     SpeedButton1: Exit,
@@ -223,9 +262,11 @@
   addEventListener('resize', Fit);
 
   // Every label is measured in its web font, so the drill starts once the
-  // faces are there.
+  // faces are there; a face that cannot be had leaves its fallback, which
+  // is better than no drill.
   const faces = Promise.all([...new Set([...labels.values()].map(
-      (l) => `${l.weight} ${l.pixels}px ${l.family}`))].map((f) => document.fonts.load(f, 'ответ0')));
+      (l) => `${l.weight} ${l.pixels}px ${l.family}`))].map(
+      (f) => document.fonts.load(f, 'ответ0').catch(() => [])));
   Promise.all([faces, KramelitDrill({ board })]).then(([, module]) => {
     for (const l of labels.values()) l.Font();
     drill = module;
@@ -235,6 +276,8 @@
     for (const l of labels.values()) l.Show();
     Read();
     form.classList.add('ready');
+    // The topic and the first example, once, as the window says them.
+    Say(Task());
     requestAnimationFrame(() => performance.mark('kramelit-frame'));
   });
 

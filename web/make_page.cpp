@@ -45,7 +45,8 @@ std::string Css(Rgb c) {
 // The Windows faces the layout names, as the page's web fonts: Liberation
 // Sans and Serif keep the advance widths of Arial and Times New Roman.
 std::string Family(std::string_view face) {
-  return face == "Times New Roman" ? "kramelit-serif" : "kramelit-sans";
+  return face == "Times New Roman" ? "kramelit-serif,\"Liberation Serif\",serif"
+                                   : "kramelit-sans,\"Liberation Sans\",sans-serif";
 }
 
 std::string Escape(std::string_view text) {

@@ -46,11 +46,22 @@ function Start(root, port = 0) {
       return;
     }
     const ext = path.extname(file);
+    const stat = fs.statSync(file);
+    // The browser asks again each time (no-cache) and gets "not modified"
+    // for a file it holds, as from any web server that sends validators.
+    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
     const headers = {
       'Content-Type': types[ext] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
+      'ETag': tag,
+      'Last-Modified': stat.mtime.toUTCString(),
       'X-Content-Type-Options': 'nosniff',
     };
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers);
+      response.end();
+      return;
+    }
     let body = fs.readFileSync(file);
     if (compressible.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       body = zlib.gzipSync(body, { level: 9 });

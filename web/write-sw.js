@@ -33,7 +33,8 @@ for (const file of files) {
   digest.update(`${file}\0`);
   digest.update(fs.readFileSync(path.join(dir, file)));
 }
-const list = ['./', ...files.filter((f) => f !== 'index.html')].concat(['index.html']);
+// The page itself is kept once, as the folder's address.
+const list = ['./', ...files.filter((f) => f !== 'index.html')];
 const sw = fs.readFileSync(template, 'utf8')
     .replace('@VERSION@', digest.digest('hex').slice(0, 16))
     .replace('@FILES@', JSON.stringify(list));

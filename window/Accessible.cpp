@@ -96,12 +96,17 @@ class StartAnnouncer : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (done_) return false;
+    if (startTask_.isEmpty() &&
+        (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
+      startTask_ = TaskText(form_);
     if (event->type() == QEvent::WindowActivate) {
-      QTimer::singleShot(0, this, [this] { Announce(); });
+      QTimer::singleShot(0, this, [this] {
+        if (Untouched()) Announce();
+      });
     } else if (event->type() == QEvent::Show && !shown_) {
       shown_ = true;
       QTimer::singleShot(kUnactivated, this, [this] {
-        if (!form_.isActiveWindow()) Announce();
+        if (!form_.isActiveWindow() && Untouched()) Announce();
       });
     }
     return false;
@@ -110,6 +115,13 @@ class StartAnnouncer : public QObject {
  private:
   static constexpr int kUnactivated = 1000;  // ms
 
+  // A pupil who has already typed, checked or asked for another example has
+  // heard what that brought; the first example said now would be stale.
+  bool Untouched() const {
+    return form_.L_otv->Caption().isEmpty() && form_.L_ver->Caption().isEmpty() &&
+           TaskText(form_) == startTask_;
+  }
+
   void Announce() {
     if (done_) return;
     done_ = true;
@@ -117,6 +129,7 @@ class StartAnnouncer : public QObject {
   }
 
   TForm1& form_;
+  QString startTask_;
   bool shown_ = false;
   bool done_ = false;
 };

@@ -210,7 +210,9 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
   for (int i = 4; i < 27; ++i) {
     if (i == 17 || i == 20 || i == 21) continue;
     QAccessibleInterface* key = Window()->child(i);
-    EXPECT_EQ(key->role(), QAccessible::Button) << i;
+    // сложение and вычитание: the two choices of the mode.
+    const bool mode = i == 23 || i == 24;
+    EXPECT_EQ(key->role(), mode ? QAccessible::RadioButton : QAccessible::Button) << i;
     EXPECT_NE(key->actionInterface(), nullptr) << i;
     EXPECT_FALSE(key->text(QAccessible::Description).isEmpty()) << i;
   }
@@ -236,6 +238,17 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
     EXPECT_EQ(key->text(QAccessible::Description),
               QStringLiteral("добавить цифру ") + QLatin1Char(digit) + QStringLiteral(" к ответу"));
   }
+  // The selected mode is the checked one.
+  auto checked = [this](const char* name) {
+    return Find(QString::fromUtf8(name))->state().checked;
+  };
+  EXPECT_TRUE(checked("сложение"));
+  EXPECT_FALSE(checked("вычитание"));
+  Press("вычитание");
+  EXPECT_FALSE(checked("сложение"));
+  EXPECT_TRUE(checked("вычитание"));
+  Press("сброс");
+  EXPECT_TRUE(checked("вычитание")) << "a reset keeps the mode";
 }
 
 TEST_F(ReadingOrderTest, ThePointFindsTheObjectDrawnThere) {

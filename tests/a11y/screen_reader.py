@@ -25,6 +25,7 @@ import pyatspi
 
 LABEL = pyatspi.ROLE_LABEL
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
+RADIO = pyatspi.ROLE_RADIO_BUTTON
 NOTIFICATION = pyatspi.ROLE_NOTIFICATION
 NAME_CHANGED = "object:property-change:accessible-name"
 SHOWING = "object:state-changed:showing"
@@ -117,7 +118,7 @@ class Window:
 
     def key(self, name):
         for child in self.children():
-            if child.getRole() == BUTTON and child.name == name:
+            if child.getRole() in (BUTTON, RADIO) and child.name == name:
                 return child
         raise Failure(f"no key named {name!r}")
 
@@ -150,7 +151,8 @@ def check_reading_order(window, tasks, errors):
     expected += [(LABEL, "секундомер ноль минут ноль секунд"), (BUTTON, "секундомер"),
                  (BUTTON, "интернет")]
     expected += [(LABEL, f"задания {tasks}"), (LABEL, f"ошибки {errors}")]
-    expected += [(BUTTON, n) for n in ("сброс", "сложение", "вычитание", "задание", "выход")]
+    expected += [(BUTTON, "сброс"), (RADIO, "сложение"), (RADIO, "вычитание")]
+    expected += [(BUTTON, n) for n in ("задание", "выход")]
     children = window.children()
     seen = [(c.getRole(), c.name) for c in children]
     check(len(seen) >= len(expected), f"{len(seen)} children, {len(expected)} expected: {seen}")
@@ -160,7 +162,7 @@ def check_reading_order(window, tasks, errors):
         check(got_role == role and matches, f"child {i} is {seen[i]}, expected {(role, name)}")
     for child in children[:len(expected)]:
         check(":" not in child.name, f"a colon in the name {child.name!r}")
-        if child.getRole() == BUTTON:
+        if child.getRole() in (BUTTON, RADIO):
             check(child.description, f"{child.name!r} says nothing of what it does")
     check(window.key("цифра 5").description == "добавить цифру 5 к ответу",
           "the description of the key 5")

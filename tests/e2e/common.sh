@@ -71,6 +71,23 @@ find_window() {
   return 1
 }
 
+# esc_until_exit PID [xdotool key options...]: presses Esc until PID ends
+# (under load a press can come before the window has the focus) and
+# returns its status; fails after ten seconds.
+esc_until_exit() {
+  local pid=$1 _ __
+  shift
+  for _ in $(seq 20); do
+    xdotool key "$@" Escape 2>/dev/null
+    for __ in $(seq 5); do
+      kill -0 "$pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end on Esc"
+  wait "$pid"
+}
+
 # wait_exit PID: its exit status, or fails after five seconds.
 wait_exit() {
   local _

@@ -35,7 +35,11 @@ fresh_xvfb() {
     { why="display $DISPLAY is another server's as well"; return 1; }
   # The number comes when the server listens; on a loaded machine the first
   # connections may still be refused for a moment, so a refused client is
-  # tried again for up to ten seconds.
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || { why="Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"; return 1; }
+  # tried again for up to ten seconds. A client that is let in and never
+  # answered is given up after five.
+  local deadline=$((SECONDS + 10))
+  until timeout 5 xdpyinfo >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || { why="Xvfb on $DISPLAY does not answer: $(cat "$work/xvfb.log")"; return 1; }
+    sleep 0.1
+  done
 }

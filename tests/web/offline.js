@@ -69,11 +69,15 @@ const Controlled = (page) => page.evaluate(async () => {
           .replace('<title>Крамелит</title>', '<title>Крамелит 2</title>'));
       execFileSync(process.execPath, [path.join(source, 'web/write-sw.js'),
                                       path.join(source, 'web/sw.js.in'), copy]);
+      const version = (file) => fs.readFileSync(file, 'utf8').match(/VERSION = '(\w+)'/)[1];
+      const cache = `kramelit-${version(path.join(copy, 'sw.js'))}`;
       // The browser looks for a new worker on each visit; the new one
-      // takes over, and the visit after that is the new version.
-      await WaitFor('the new version', async () => {
+      // takes over with a cache of its own, drops the old one, and the
+      // visit after that is the new version.
+      await WaitFor('the new version in a cache of its own', async () => {
         await page.reload({ waitUntil: 'load' });
-        return (await page.title()) === 'Крамелит 2';
+        const caches = await page.evaluate(() => window.caches.keys());
+        return (await page.title()) === 'Крамелит 2' && caches.join() === cache;
       }, 15000);
       await Ready(page);
       await server.stop();

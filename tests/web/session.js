@@ -93,14 +93,18 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       await page.click('#SB_zad');
       Check(await caption(page, 'Lbl_zad') === '2', 'the second task');
       const [a, sign, b] = await example(page);
-      Check((await page.$eval('#announce', (e) => e.textContent)) === `${a} плюс ${b} равно`,
-            'the new example is said');
+      const said = await page.$eval('#announce', (e) => e.textContent);
+      Check(/^[а-яё ]+ плюс [а-яё ]+ равно$/.test(said) && said.includes('цел'),
+            `the new example is said in words: "${said}"`);
+      void a; void b;
       const right = Answer(a, sign, b);
       await Type(page, right === '1' ? '2' : '1');
       await page.click('.key[data-action="check"]');
       Check(await caption(page, 'L_ver') === 'ошибка', `verdict "${await caption(page, 'L_ver')}"`);
       Check(await caption(page, 'Lbl_osh') === '1', 'one error');
-      Check(await page.$eval('#errors', (e) => e.textContent) === 'ошибки: 1', 'errors as read');
+      Check(await page.$eval('#errors', (e) => e.textContent) === 'ошибки 1', 'errors as read');
+      const verdict = await page.$eval('#announce', (e) => e.textContent);
+      Check(verdict === 'ошибка. ошибки 1', `said "${verdict}"`);
       // The comma once, the delete key back to empty.
       await page.click('.key[data-action="delete"]');
       Check(await caption(page, 'L_otv') === '', 'deleted');
@@ -141,8 +145,10 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
         setTimeout(() => resolve(false), 1500);
       }));
       Check(!changed && await caption(page, 'Ls') === stopped, 'it went on after the stop');
-      Check((await page.$eval('#stopwatch', (e) => e.textContent)).startsWith('секундомер 00:0'),
-            'read as "секундомер 00:0N"');
+      const read = await page.$eval('#stopwatch', (e) => e.textContent);
+      Check(/^секундомер [а-яё ]+$/.test(read) && /секунд/.test(read), `read as "${read}"`);
+      Check(await page.$eval('#announce', (e) => e.textContent) === 'секундомер остановлен',
+            'the stop is said');
     }],
     ['the web key opens the address in a new tab, once per click, without an opener', async () => {
       const opened = [];
@@ -178,6 +184,21 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       await WaitFor('the taps', async () => (await caption(touch, 'L_otv')).length >= 2, 2000);
       Check(await caption(touch, 'L_otv') === '77', `two taps typed "${await caption(touch, 'L_otv')}"`);
       await touch.close();
+    }],
+    ['each digit key, found by the name a pupil sees, types its digit', async () => {
+      await page.click('#SB_zad');
+      await page.click('[aria-label="цифра 1"]');
+      let want = '1';
+      for (const digit of [0, 2, 3, 4, 5, 6, 7, 8, 9]) {
+        await page.click(`[aria-label="цифра ${digit}"]`);
+        want += digit;
+        const now = await caption(page, 'L_otv');
+        Check(now === want, `the key "цифра ${digit}" made the answer "${now}", not "${want}"`);
+      }
+      await page.click('[aria-label="запятая"]');
+      await page.click('[aria-label="стереть"]');
+      await page.click('[aria-label="стереть"]');
+      Check(await caption(page, 'L_otv') === want.slice(0, -1), 'comma, then two deletes');
     }],
     ['the keyboard: digits, comma and full stop, Backspace, Esc', async () => {
       await page.click('#SB_zad');

@@ -343,7 +343,9 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
   for (int i = 0; i < window->childCount(); ++i) {
     QAccessibleInterface* child = window->child(i);
     if (!child) continue;
-    auto& names = child->role() == QAccessible::Button ? byName : texts;
+    const bool pressable =
+        child->role() == QAccessible::Button || child->role() == QAccessible::RadioButton;
+    auto& names = pressable ? byName : texts;
     names[child->text(QAccessible::Name)] = child;
   }
   for (const char* name :
@@ -351,7 +353,10 @@ TEST_F(WindowTest, KeysAndButtonsHaveRussianAccessibleNames) {
         "интернет", "сложение", "вычитание", "задание", "сброс", "выход"}) {
     auto it = byName.find(QString::fromUtf8(name));
     ASSERT_NE(it, byName.end()) << name;
-    EXPECT_EQ(it->second->role(), QAccessible::Button) << name;
+    // The two mode buttons are the two choices of one setting.
+    const bool mode = QString::fromUtf8(name) == QStringLiteral("сложение") ||
+                      QString::fromUtf8(name) == QStringLiteral("вычитание");
+    EXPECT_EQ(it->second->role(), mode ? QAccessible::RadioButton : QAccessible::Button) << name;
   }
   EXPECT_NE(texts.find(QStringLiteral("Сложение дробей")), texts.end());
   const auto spoken = [](const QString& number) {

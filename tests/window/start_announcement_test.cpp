@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 Крамелит developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The topic and the first example are said once the window is up, unless
+// the pupil has already moved on: an example said after its answer was
+// typed or checked would be stale.
+
+#include "window/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class StartAnnouncementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->AfterConstruction();
+  }
+
+  void Type(Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, {}, text);
+    QKeyEvent release(QEvent::KeyRelease, key, {}, text);
+    QApplication::sendEvent(form_.get(), &press);
+    QApplication::sendEvent(form_.get(), &release);
+  }
+  // What the window's one voice said last, or nothing while it has not spoken.
+  QString Said() const {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      if (child->role() == QAccessible::Notification) return child->text(QAccessible::Name);
+    }
+    return {};
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+// Longer than the wait for a window that is never activated.
+constexpr int kSettle = 1500;  // ms
+
+TEST_F(StartAnnouncementTest, TheFirstExampleIsSaidOnceTheWindowIsUp) {
+  form_->show();
+  QTest::qWait(kSettle);
+  EXPECT_TRUE(Said().startsWith(QStringLiteral("Сложение дробей. "))) << Said().toStdString();
+}
+
+TEST_F(StartAnnouncementTest, NotOnceThePupilHasTyped) {
+  form_->show();
+  Type(Qt::Key_1, QStringLiteral("1"));
+  QTest::qWait(kSettle);
+  EXPECT_FALSE(Said().startsWith(QStringLiteral("Сложение дробей. "))) << Said().toStdString();
+}
+
+}  // namespace
