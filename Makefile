@@ -11,7 +11,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean \
-	web serve test-web bench-web
+	web serve test-web bench-web windows windows-configure test-windows
 
 all: build
 
@@ -87,6 +87,30 @@ test-web: build-test web $(WEB_NODE)/node_modules/.package-lock.json
 
 bench-web: web $(WEB_NODE)/node_modules/.package-lock.json
 	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules node bench/web.js $(WEB)
+
+# The Windows program, cross-built with MinGW-w64: Qt and giflib are built
+# from Debian's sources once into a cache outside the tree
+# (packaging/windows/build-deps), then the program, its portable zip and its
+# installer under build/windows/packages.
+windows: windows-configure
+	@cmake --build --preset windows -j $(JOBS) --target windows-packages
+	@cat build/windows/packages/sizes.txt
+
+# The preset takes the libraries' folder from the environment, every time.
+windows_configure = prefix=$$(JOBS=$(JOBS) packaging/windows/build-deps) && \
+	KRAMELIT_WINDOWS_PREFIX=$$prefix cmake --preset windows
+
+windows-configure:
+	@scripts/install-deps --windows
+	@$(windows_configure) >/dev/null
+
+# The Windows build's tests under Wine on a virtual display: the drill's and
+# the components' tests, the program by pointer clicks, the zip and the
+# installer.
+test-windows: windows
+	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+	@tests/windows/run-ctest
 
 clean:
 	@rm -rf build

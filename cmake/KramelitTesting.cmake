@@ -20,13 +20,24 @@ function(kramelit_add_gtest name)
     list(APPEND env "QT_QPA_PLATFORM=${ARG_PLATFORM}" "QT_QPA_FONTDIR=/usr/share/fonts")
     # CTest lists the tests by running the program before any test runs;
     # that listing needs the offscreen platform as much as the tests do.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=${ARG_PLATFORM})
+    # Built for another system, the program runs through the build's
+    # emulator (Wine), which keeps QT_ variables from it: the test main
+    # sets the platform itself.
+    if(NOT CMAKE_CROSSCOMPILING)
+      set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+        ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=${ARG_PLATFORM})
+    endif()
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set(properties ENVIRONMENT "${env}")
+  if(ARG_QT AND WIN32)
+    # On Windows the Qt tests open real windows and move the real pointer,
+    # so they take turns with the screen.
+    list(APPEND properties RESOURCE_LOCK windows_desktop)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}")
+    PROPERTIES ${properties})
 endfunction()

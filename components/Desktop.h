@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QPalette>
 #include <QSize>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -69,6 +70,13 @@ void FreeWindowSize(QWidget* window);
 // whenever the title changes and whenever the window is shown; does nothing
 // before the window has its native window.
 void SetNativeWindowTitle(QWidget* window, const QString& title);
+
+// The faces that stand for a face the layout names, the one to use first;
+// Qt takes the first of them that is installed. The layout's faces are the
+// Windows ones. Where they are missing, faces with the same advance widths
+// stand in, so that captions keep their widths. A face that is not
+// substituted is returned as it is and left to Qt's own matching.
+QStringList SubstitutedFaces(const QString& face);
 
 // Hands the address to the desktop's URL handler. Whether a browser opened
 // or not, nothing is said: the toolkit's complaint that it found no browser

@@ -3,37 +3,9 @@
 
 #include "components/Graphics.h"
 
-#include <QHash>
+#include "components/Desktop.h"
 
 #include <cmath>
-
-namespace {
-
-struct Substitute {
-  const char* face;
-  const char* fallback;  // when the Liberation face is not installed
-};
-
-const QHash<QString, Substitute>& SubstituteTable() {
-  static const QHash<QString, Substitute> table = {
-      {QStringLiteral("arial unicode ms"), {"Liberation Sans", "DejaVu Sans"}},
-      {QStringLiteral("arial"), {"Liberation Sans", "DejaVu Sans"}},
-      {QStringLiteral("ms sans serif"), {"Liberation Sans", "DejaVu Sans"}},
-      {QStringLiteral("times new roman"), {"Liberation Serif", "DejaVu Serif"}},
-  };
-  return table;
-}
-
-}  // namespace
-
-QStringList SubstitutedFaces(const QString& face) {
-  const auto it = SubstituteTable().constFind(face.trimmed().toLower());
-  if (it == SubstituteTable().constEnd()) return {face};
-  // Qt takes the first family of the list that is installed. Asking the
-  // font database here instead would cost a fontconfig query per face at
-  // start-up.
-  return {QString::fromLatin1(it->face), QString::fromLatin1(it->fallback)};
-}
 
 TFont::TFont(const TFont& other)
     : name_(other.name_), height_(other.height_), color_(other.color_), bold_(other.bold_) {}
@@ -86,7 +58,7 @@ QFont TFont::ToQFont() const {
     // other machine with the same faces, whatever the local font
     // configuration maps the Windows names to.
     QFont font;
-    font.setFamilies(SubstitutedFaces(name_));
+    font.setFamilies(desktop::SubstitutedFaces(name_));
     font.setPixelSize(height_);
     font.setBold(bold_);
     font.setItalic(false);

@@ -19,14 +19,6 @@ KRAMELIT_NAMED_COLOURS(KRAMELIT_QCOLOR)
 
 enum TBrushStyle { bsSolid, bsClear };
 
-// The faces that stand for a face the layout names, the one to use first.
-// The layout's faces are the Windows ones; Liberation Sans and Liberation
-// Serif have the same advance widths as Arial and Times New Roman, so
-// captions keep their widths, and DejaVu stands in where Liberation is
-// missing. A face that is not substituted is returned as it is and left to
-// Qt's own matching.
-QStringList SubstitutedFaces(const QString& face);
-
 // A font of a label, a button or a form. Copying copies the face, height,
 // colour and style, not the owner's change handler.
 class TFont {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -286,6 +287,11 @@ class CanvasTest : public ::testing::Test {
 };
 
 TEST_F(CanvasTest, DotStaysOnTopOfTheButtonUnderItWhenHoveredAndPressed) {
+  // On Windows the test moves the real pointer, which Wine's desktop on a
+  // virtual display delivers to a new window only once it has settled; the
+  // X-level tests of the program cover the hover and the press there.
+  if (QGuiApplication::platformName() == QLatin1String("windows"))
+    GTEST_SKIP() << "hover by the real pointer";
   auto* button = new TSpeedButton(&form_);
   button->SetBounds(20, 20, 150, 30);
   button->SetCaption("сложение");
@@ -294,7 +300,9 @@ TEST_F(CanvasTest, DotStaysOnTopOfTheButtonUnderItWhenHoveredAndPressed) {
   MakeShape(&form_, {30, 30, 10, 10}, kDotColour, stCircle);
   ASSERT_TRUE(form_.ShowAndWait());
   ASSERT_EQ(form_.Canvas().pixel(35, 35), kDotColour.rgb());
-  const QRgb faceBefore = form_.Canvas().pixel(100, 45);
+  // The whole face: styles differ in where a pressed face shows it (the
+  // Fusion style darkens it all, Windows' visual style its edge and fill).
+  const QImage faceBefore = form_.Canvas().copy(20, 20, 150, 30);
 
   form_.ForgetPainted();
   QTest::mouseMove(&form_, {100, 35});
@@ -309,7 +317,7 @@ TEST_F(CanvasTest, DotStaysOnTopOfTheButtonUnderItWhenHoveredAndPressed) {
   ASSERT_TRUE(button->Pressed());
   EXPECT_TRUE(form_.Painted().contains(QRect(30, 30, 10, 10)));
   EXPECT_EQ(form_.Canvas().pixel(35, 35), kDotColour.rgb());
-  EXPECT_NE(form_.Canvas().pixel(100, 45), faceBefore) << "the pressed face looks pressed";
+  EXPECT_NE(form_.Canvas().copy(20, 20, 150, 30), faceBefore) << "the pressed face looks pressed";
 
   QTest::mouseRelease(&form_, Qt::LeftButton, {}, {100, 35});
   form_.WaitForPaints();
@@ -350,6 +358,11 @@ TEST_F(CanvasTest, ChangeRepaintsOnlyTheOldAndTheNewBox) {
 }
 
 TEST_F(CanvasTest, HoveringRepaintsTheButtonAlone) {
+  // On Windows the test moves the real pointer, which Wine's desktop on a
+  // virtual display delivers to a new window only once it has settled; the
+  // X-level tests of the program cover the hover and the press there.
+  if (QGuiApplication::platformName() == QLatin1String("windows"))
+    GTEST_SKIP() << "hover by the real pointer";
   auto* button = new TSpeedButton(&form_);
   button->SetBounds(20, 20, 150, 30);
   new TLabel(&form_);

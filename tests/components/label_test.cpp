@@ -3,10 +3,13 @@
 
 #include "test_support.h"
 
+#include "components/Desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 #include <functional>
 #include <iterator>
@@ -216,25 +219,30 @@ INSTANTIATE_TEST_SUITE_P(Font, FontSize,
 
 struct FaceCase {
   const char* asked;
-  const char* family;
+  const char* family;         // the face Qt picks on Linux
+  const char* windowsFamily;  // and on Windows, where Office's Arial Unicode MS is missing
 };
 
 class FaceSubstitution : public ::testing::TestWithParam<FaceCase> {};
 
 TEST_P(FaceSubstitution, WindowsFacesBecomeTheMetricCompatibleOnes) {
+  const bool windows = QGuiApplication::platformName() == QLatin1String("windows");
+  const QString family =
+      QString::fromLatin1(windows ? GetParam().windowsFamily : GetParam().family);
   TFont font;
   font.SetName(GetParam().asked);
   EXPECT_EQ(font.Name(), QString::fromLatin1(GetParam().asked));
-  EXPECT_EQ(SubstitutedFaces(GetParam().asked).front(), QString::fromLatin1(GetParam().family));
+  EXPECT_TRUE(desktop::SubstitutedFaces(GetParam().asked).contains(family));
   // The face Qt really picks, not just the name it was given.
-  EXPECT_EQ(QFontInfo(font.ToQFont()).family(), QString::fromLatin1(GetParam().family));
+  EXPECT_EQ(QFontInfo(font.ToQFont()).family(), family);
 }
 
-INSTANTIATE_TEST_SUITE_P(Font, FaceSubstitution,
-                         ::testing::Values(FaceCase{"Arial Unicode MS", "Liberation Sans"},
-                                           FaceCase{"Arial", "Liberation Sans"},
-                                           FaceCase{"MS Sans Serif", "Liberation Sans"},
-                                           FaceCase{"Times New Roman", "Liberation Serif"}));
+INSTANTIATE_TEST_SUITE_P(
+    Font, FaceSubstitution,
+    ::testing::Values(FaceCase{"Arial Unicode MS", "Liberation Sans", "Arial"},
+                      FaceCase{"Arial", "Liberation Sans", "Arial"},
+                      FaceCase{"MS Sans Serif", "Liberation Sans", "Microsoft Sans Serif"},
+                      FaceCase{"Times New Roman", "Liberation Serif", "Times New Roman"}));
 
 TEST(Font, LiberationSansHasArialsAdvanceWidths) {
   // "L_pr1" at 29 px is 74 pixels wide in Arial, the width the layout gave

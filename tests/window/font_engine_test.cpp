@@ -8,6 +8,7 @@
 // program puts its own FcFontMatch in front of fontconfig's to write down
 // which engines were made.
 
+#include "components/Desktop.h"
 #include "components/Vcl.h"
 #include "window/Unit1.h"
 
@@ -62,7 +63,7 @@ namespace {
 // substitution gives it: "LiberationSerif-Bold" for 32-pixel bold "Times
 // New Roman".
 std::string FileOf(TFont& font) {
-  const QString family = SubstitutedFaces(font.Name()).front();
+  const QString family = desktop::SubstitutedFaces(font.Name()).front();
   return (QString(family).remove(QLatin1Char(' ')) +
           (font.Bold() ? QStringLiteral("-Bold") : QStringLiteral("-Regular")))
       .toStdString();
