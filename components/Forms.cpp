@@ -491,12 +491,12 @@ TApplication::~TApplication() {
     delete last;
   }
   if (Application == this) Application = nullptr;
+#ifdef Q_OS_LINUX
   // Qt's Wayland platform (6.4) can hang for good in its own teardown: its
   // event thread waits on a read that no other thread will finish, and the
   // QApplication's destructor waits on that thread. The window is gone by
   // then and nothing is left to save, so a process still here after a
   // while ends with the status it was going to end with.
-#ifdef Q_OS_LINUX
   if (ownApp_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
     const int status = exitStatus_;
     std::thread([status] {
