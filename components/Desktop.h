@@ -51,6 +51,10 @@ class StartUp {
   // refused. Where Qt gives up on every platform, the program ends with
   // status 1 and one line, never with Qt's abort.
   [[nodiscard]] bool ApplicationMade();
+  // Called once the windows are gone, right before the QApplication goes,
+  // with the status the program is about to end with. A platform whose
+  // teardown can hang makes sure the process ends all the same.
+  void QtEnding(int status);
 
  private:
   struct State;

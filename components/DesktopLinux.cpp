@@ -531,6 +531,19 @@ StartUp::~StartUp() { StopHolding(false); }
 
 const std::vector<QByteArray>& StartUp::QtArguments() const { return state_->qtArguments; }
 
+void StartUp::QtEnding(int status) {
+  // Qt's Wayland platform (6.4) can hang for good in its own teardown: its
+  // event thread waits on a read that no other thread will finish, and the
+  // QApplication's destructor waits on that thread. The window is gone by
+  // then and nothing is left to save, so a process still here after a
+  // while ends with the status it was going to end with.
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+  std::thread([status] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::_Exit(status);
+  }).detach();
+}
+
 bool StartUp::ApplicationMade() {
   if (state_->mayComeUpWithoutDisplay &&
       QGuiApplication::platformName() == QLatin1String(kNoDisplayPlatform)) {

@@ -35,6 +35,9 @@ StartUp::~StartUp() = default;
 
 const std::vector<QByteArray>& StartUp::QtArguments() const { return state_->qtArguments; }
 
+// Windows' platform ends cleanly.
+void StartUp::QtEnding(int) {}
+
 bool StartUp::ApplicationMade() {
   // Windows' platform has no display to be turned away from.
   state_->fontDatabase = std::jthread([] { (void)QFontDatabase::families(); });

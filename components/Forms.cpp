@@ -18,13 +18,8 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
-#ifdef Q_OS_LINUX
-#include <thread>
-#endif
 
 TApplication* Application = nullptr;
 
@@ -491,20 +486,7 @@ TApplication::~TApplication() {
     delete last;
   }
   if (Application == this) Application = nullptr;
-#ifdef Q_OS_LINUX
-  // Qt's Wayland platform (6.4) can hang for good in its own teardown: its
-  // event thread waits on a read that no other thread will finish, and the
-  // QApplication's destructor waits on that thread. The window is gone by
-  // then and nothing is left to save, so a process still here after a
-  // while ends with the status it was going to end with.
-  if (ownApp_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-    const int status = exitStatus_;
-    std::thread([status] {
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      std::_Exit(status);
-    }).detach();
-  }
-#endif
+  if (ownApp_ && desktop_) desktop_->QtEnding(exitStatus_);
 }
 
 void TApplication::Initialize(const DesktopIdentity& identity) {

@@ -306,7 +306,9 @@ TEST(LabelWhileLoading, IsSizedAsALabelMeasuredAtOnce) {
     for (std::size_t i = 0; i < std::size(steps); ++i) {
       steps[i](*atOnce);
       steps[i](*later);
-      if (readEachStep) ASSERT_EQ(box(*later), box(*atOnce)) << "after step " << i;
+      if (readEachStep) {
+        ASSERT_EQ(box(*later), box(*atOnce)) << "after step " << i;
+      }
     }
     building.AfterConstruction();
     EXPECT_FALSE(building.Loading());
