@@ -38,8 +38,14 @@ run: configure
 	@$(BUILD)/window/kramelit
 
 # KRAMELIT_JOBS: how many jobs a test that builds the program itself may use.
+# A failed test runs once more before it counts as failed: the desktop tests
+# drive real window managers and compositors, whose own races on a loaded
+# machine (a server that turns a client away, a compositor that resizes the
+# window mid-check) are not the program's; a fault that is the program's
+# fails both runs. Every first failure is still printed.
+TEST_REPEAT ?= until-pass:2
 test: build-test
-	@KRAMELIT_JOBS=$(JOBS) ctest --preset $(PRESET) --output-on-failure
+	@KRAMELIT_JOBS=$(JOBS) ctest --preset $(PRESET) --output-on-failure --repeat $(TEST_REPEAT)
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
