@@ -49,7 +49,7 @@ function(kramelit_trailer_epoch trailer out)
 endfunction()
 
 # kramelit_rpm_changelog(<changelog> <output>): the Debian changelog in the
-# form of a spec file's %changelog, newest entry first.
+# form of an RPM package's %changelog section, newest entry first.
 function(kramelit_rpm_changelog changelog output)
   file(STRINGS ${changelog} lines ENCODING UTF-8)
   set(text "")
