@@ -332,8 +332,8 @@ int main(int argc, char** argv) {
       style << "#" << item->component << "{" << Place(item->box, item->z) << "}\n";
       readable << "<button type=\"button\" id=\"" << item->component << "\" class=\"button\""
                << (mode ? " role=\"radio\" aria-checked=\"false\"" : "")
-               << " aria-describedby=\"" << item->component << "-d\"><span>"
-               << Escape(item->caption) << "</span></button><span hidden id=\"" << item->component
+               << " aria-describedby=\"" << item->component << "-d\"><span class=\"face\"><span>"
+               << Escape(item->caption) << "</span></span></button><span hidden id=\"" << item->component
                << "-d\">" << Escape(item->description) << "</span>\n";
     } else if (item && item->kind == Kind::kKey) {
       auto [tag, size] = pictureTag(*item, false);

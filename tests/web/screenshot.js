@@ -74,7 +74,8 @@ async function Boxes(page) {
     const form = document.getElementById('form').getBoundingClientRect();
     const boxes = {};
     for (const e of document.querySelectorAll('#form .pic, #form .label, #form .shape, #form .key, #form .button')) {
-      const r = e.getBoundingClientRect();
+      // A key's or a button's face, without the hit area it may grow.
+      const r = (e.querySelector('.face, img') || e).getBoundingClientRect();
       const kind = e.classList.contains('label') ? 'label' : e.classList.contains('shape') ? 'shape'
           : e.classList.contains('button') ? 'button' : 'picture';
       boxes[e.id] = { kind, left: r.left - form.left, top: r.top - form.top, width: r.width,
