@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMargins>
 #include <QMessageLogContext>
 #include <QPointer>
 #include <QTimer>
@@ -746,6 +747,91 @@ void FreeWindowSize(QWidget* window) {
   delete KeeperOf(window);
   window->setMinimumSize(0, 0);
   window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// ---- The frame
+
+namespace {
+
+// The frame a window manager that writes _NET_FRAME_EXTENTS declares for
+// the window, as Qt reads it.
+std::optional<QMargins> DeclaredFrame(xcb_connection_t* connection, xcb_window_t window) {
+  static constexpr char kFrameExtents[] = "_NET_FRAME_EXTENTS";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, std::strlen(kFrameExtents), kFrameExtents),
+      nullptr);
+  if (!atom) return std::nullopt;
+  const xcb_atom_t extents = atom->atom;
+  std::free(atom);
+  if (extents == XCB_ATOM_NONE) return std::nullopt;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  std::optional<QMargins> frame;
+  if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 4) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    // Left, right, top, bottom.
+    frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+  }
+  std::free(reply);
+  return frame;
+}
+
+// The window's place in the window manager's frame, the child of the root
+// that holds it, and the size of that frame: the margins a window manager
+// without _NET_FRAME_EXTENTS (Weston's XWayland) has drawn.
+QMargins ReparentedFrame(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_window_t frame = window;
+  for (int depth = 0; depth < 16; ++depth) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
+    if (!tree) return {};
+    const bool top = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
+    const xcb_window_t parent = tree->parent;
+    std::free(tree);
+    if (top) break;
+    frame = parent;
+  }
+  if (frame == window) return {};
+  const auto geometry = [connection](xcb_window_t w) {
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, w), nullptr);
+    const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
+    std::free(reply);
+    return size;
+  };
+  xcb_translate_coordinates_reply_t* offset = xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, frame, 0, 0), nullptr);
+  if (!offset) return {};
+  const QPoint at(offset->dst_x, offset->dst_y);
+  std::free(offset);
+  const QSize inner = geometry(window);
+  const QSize outer = geometry(frame);
+  if (inner.isEmpty() || outer.isEmpty()) return {};
+  return QMargins(at.x(), at.y(), outer.width() - inner.width() - at.x(),
+                  outer.height() - inner.height() - at.y());
+}
+
+}  // namespace
+
+QMargins FrameMargins(const QWidget* widget) {
+  const QWindow* native = widget->windowHandle();
+  if (!native) return {};
+  // On Wayland the frame is Qt's own, or the compositor's and not told.
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget->internalWinId())
+    return native->frameMargins();
+  if (native->windowStates() & Qt::WindowFullScreen) return {};
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return native->frameMargins();
+  xcb_connection_t* connection = x11->connection();
+  const auto window = xcb_window_t(widget->internalWinId());
+  const std::optional<QMargins> declared = DeclaredFrame(connection, window);
+  const QMargins pixels = declared ? *declared : ReparentedFrame(connection, window);
+  // The server's pixels, in the logical ones of the window's scale, rounded
+  // as Qt rounds its own.
+  const qreal ratio = native->devicePixelRatio() > 0 ? native->devicePixelRatio() : 1;
+  return QMargins(qRound(pixels.left() / ratio), qRound(pixels.top() / ratio),
+                  qRound(pixels.right() / ratio), qRound(pixels.bottom() / ratio));
 }
 
 // ---- The fonts
