@@ -71,6 +71,22 @@ find_window() {
   return 1
 }
 
+# stuck_report PID [WINDOW]: what a program that should have ended is doing,
+# on stderr: its state, whether WINDOW is still mapped and has the focus,
+# and, where gdb is installed, where each of its threads stands; so that a
+# failed end shows whether the program never saw the key or hangs on its
+# way out.
+stuck_report() {
+  local pid=$1 window=${2:-}
+  echo "$name: pid $pid still runs ($(awk '/^State:/{print $2, $3}' "/proc/$pid/status" 2>/dev/null))" >&2
+  if [[ -n $window ]]; then
+    echo "$name: window $window: $(xwininfo -id "$window" 2>&1 | awk '/Map State:/{print $3}' | head -n 1)," \
+      "focus: $(xdotool getwindowfocus 2>/dev/null)" >&2
+  fi
+  command -v gdb >/dev/null &&
+    timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(Thread|#)' >&2
+}
+
 # esc_until_exit PID [xdotool key options...]: presses Esc until PID ends
 # (under load a press can come before the window has the focus) and
 # returns its status; fails after ten seconds.
@@ -84,14 +100,27 @@ esc_until_exit() {
       sleep 0.1
     done
   done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end on Esc"
+  if kill -0 "$pid" 2>/dev/null; then
+    stuck_report "$pid"
+    fail "the program did not end on Esc"
+  fi
   wait "$pid"
 }
 
-# wait_exit PID: its exit status, or fails after five seconds.
+# wait_exit PID [WINDOW]: its exit status, or fails after five seconds. With
+# WINDOW (the program was told to end by a key or a click on it), a program
+# still running is then told once more with Esc, and the message says
+# whether that ended it: the first was lost, or it hangs on its way out.
 wait_exit() {
   local _
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$1" 2>/dev/null && fail "the program did not end"
+  if kill -0 "$1" 2>/dev/null; then
+    stuck_report "$1" "${2:-}"
+    [[ -n ${2:-} ]] || fail "the program did not end"
+    xdotool key --window "$2" Escape keyup Escape 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && fail "the program did not end, nor on a second Esc"
+    fail "the program did not end, but did on a second Esc (status $(wait "$1"; echo $?))"
+  fi
   wait "$1"
 }
