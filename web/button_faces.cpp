@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -33,32 +34,6 @@ class FixedRandom final : public drill::Random {
   void Randomize() override {}
   int Below(int) override { return 0; }
 };
-
-struct Button {
-  int left, top;
-};
-
-std::vector<Button> Buttons() {
-  std::vector<Button> buttons;
-#define KRAMELIT_FORM(...)
-#define KRAMELIT_LABEL(...)
-#define KRAMELIT_SHAPE(...)
-#define KRAMELIT_PICTURE(...)
-#define KRAMELIT_KEYS()
-#define KRAMELIT_BUTTON(component, left, top, caption, description) buttons.push_back({left, top});
-  {
-    const char* const FormFont = nullptr;
-    (void)FormFont;
-#include "window/layout.def"
-  }
-#undef KRAMELIT_BUTTON
-#undef KRAMELIT_KEYS
-#undef KRAMELIT_PICTURE
-#undef KRAMELIT_SHAPE
-#undef KRAMELIT_LABEL
-#undef KRAMELIT_FORM
-  return buttons;
-}
 
 // A picture of few colours is written with a palette of exactly those, the
 // same pixels in a fraction of the bytes; an opaque one of more colours
@@ -116,17 +91,17 @@ int main(int argc, char** argv) {
   const QPoint outside(form.width() - 2, form.height() - 2);
 
   namespace layout = kramelit::layout;
-  const std::vector<Button> buttons = Buttons();
+  const auto& buttons = layout::kButtons;
   const int states = 3;  // as it stands, under the mouse, held down
   const qreal ratios[] = {1, 2};
   std::vector<QImage> sheets;
   for (const qreal ratio : ratios) {
     QImage sheet(int(states * layout::kButtonWidth * ratio),
-                 int(buttons.size() * layout::kButtonHeight * ratio), QImage::Format_ARGB32);
+                 int(std::size(buttons) * layout::kButtonHeight * ratio), QImage::Format_ARGB32);
     sheet.fill(Qt::transparent);
     sheets.push_back(sheet);
   }
-  for (std::size_t row = 0; row < buttons.size(); ++row) {
+  for (std::size_t row = 0; row < std::size(buttons); ++row) {
     const QRect face(buttons[row].left, buttons[row].top, layout::kButtonWidth,
                      layout::kButtonHeight);
     for (int state = 0; state < states; ++state) {
