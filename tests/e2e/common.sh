@@ -60,6 +60,22 @@ start_wm() {
   return 1
 }
 
+# weston_takes_pointer WIDTH HEIGHT: once Weston's window (its output, of
+# that size at the origin of its X display) shows, moves the pointer out of
+# it and back in. Weston's X11 backend follows the pointer only from the
+# moment it enters; a fresh Xvfb's pointer starts inside, where Weston
+# takes every click for one at its output's corner, its panel's terminal
+# launcher. 1 when the window did not show within ten seconds.
+weston_takes_pointer() {
+  local _
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --class '^Weston Compositor$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --class '^Weston Compositor$' >/dev/null 2>&1 || return 1
+  timeout 10 xdotool mousemove --sync $(($1 + 10)) $(($2 + 10)) mousemove --sync $(($1 / 2)) $(($2 / 2))
+}
+
 # find_window: the X window titled Крамелит, waiting up to ten seconds.
 find_window() {
   local _ w
@@ -69,6 +85,20 @@ find_window() {
     sleep 0.1
   done
   return 1
+}
+
+# shot_until NAME TEST...: takes the script's screenshot NAME (its function
+# `shot`) again until the command TEST succeeds, for up to ten seconds: on a
+# loaded machine a repaint comes late. 1 when it never did.
+shot_until() {
+  local name=$1 deadline=$((SECONDS + 10))
+  shift
+  while :; do
+    shot "$name"
+    "$@" && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
 }
 
 # stuck_report PID [WINDOW]: what a program that should have ended is doing,
