@@ -22,21 +22,26 @@
 #include <X11/Xlib.h>
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <wayland-client.h>
 #include <xcb/xcb.h>
+#include "xdg-output-client.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -55,6 +60,12 @@ namespace {
 // XWayland is in every Wayland session, comes first; native Wayland stays
 // the fallback for a session whose X server is gone.
 constexpr char kDefaultPlatforms[] = "xcb;wayland";
+// Where a Wayland output has a fractional scale (1.25, 1.5), the compositor
+// draws an X11 window at its logical size and stretches it, soft and
+// blocky; a Wayland window is drawn at the output's own pixels. There the
+// sharp window comes before the place on the screen, which Wayland leaves
+// to the compositor.
+constexpr char kFractionalScalePlatforms[] = "wayland;xcb";
 
 // ---- The display, looked for before Qt starts
 
@@ -246,6 +257,137 @@ QByteArray WithoutSilentCompositors(const QByteArray& platforms) {
   return kept;
 }
 
+// ---- The Wayland outputs' scales
+
+// One output as the compositor describes it: its current mode in pixels,
+// its transform (a quarter turn swaps the mode's sides), and its logical
+// size from xdg-output.
+struct WaylandOutput {
+  wl_output* output = nullptr;
+  zxdg_output_v1* logical = nullptr;
+  QSize mode;
+  QSize logicalSize;
+  int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+};
+
+struct WaylandOutputs {
+  zxdg_output_manager_v1* manager = nullptr;
+  std::vector<std::unique_ptr<WaylandOutput>> outputs;
+};
+
+const wl_output_listener kOutputListener = {
+    [](void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+       const char*,
+       int32_t transform) { static_cast<WaylandOutput*>(data)->transform = transform; },
+    [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+      if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<WaylandOutput*>(data)->mode = {width, height};
+    },
+    [](void*, wl_output*) {},
+    [](void*, wl_output*, int32_t) {},
+    [](void*, wl_output*, const char*) {},
+    [](void*, wl_output*, const char*) {},
+};
+
+const zxdg_output_v1_listener kLogicalListener = {
+    [](void*, zxdg_output_v1*, int32_t, int32_t) {},
+    [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+      static_cast<WaylandOutput*>(data)->logicalSize = {width, height};
+    },
+    [](void*, zxdg_output_v1*) {},
+    [](void*, zxdg_output_v1*, const char*) {},
+    [](void*, zxdg_output_v1*, const char*) {},
+};
+
+const wl_registry_listener kRegistryListener = {
+    [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+      auto* outputs = static_cast<WaylandOutputs*>(data);
+      if (std::strcmp(interface, wl_output_interface.name) == 0) {
+        auto output = std::make_unique<WaylandOutput>();
+        output->output = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+        wl_output_add_listener(output->output, &kOutputListener, output.get());
+        outputs->outputs.push_back(std::move(output));
+      } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        outputs->manager = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
+            registry, name, &zxdg_output_manager_v1_interface, std::min(version, 2u)));
+      }
+    },
+    [](void*, wl_registry*, uint32_t) {},
+};
+
+// What the compositor has said by the time it answers a sync sent now, or
+// false when it has not answered by the deadline (a compositor that hangs
+// must not hold the start up) or the connection broke.
+bool RoundTrip(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+  bool answered = false;
+  wl_callback* sync = wl_display_sync(display);
+  static const wl_callback_listener kDone = {
+      [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback_add_listener(sync, &kDone, &answered);
+  bool ok = true;
+  while (ok && !answered) {
+    while (wl_display_prepare_read(display) != 0)
+      if (wl_display_dispatch_pending(display) < 0) break;
+    if (answered) {
+      wl_display_cancel_read(display);
+      break;
+    }
+    wl_display_flush(display);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd readable{wl_display_get_fd(display), POLLIN, 0};
+    if (left.count() <= 0 || poll(&readable, 1, int(left.count())) <= 0) {
+      wl_display_cancel_read(display);
+      ok = false;
+      break;
+    }
+    ok = wl_display_read_events(display) == 0 && wl_display_dispatch_pending(display) >= 0;
+  }
+  wl_callback_destroy(sync);
+  return ok && answered;
+}
+
+// Whether an output of the Wayland compositor at WAYLAND_DISPLAY has a
+// scale that is not a whole number: its pixels per logical pixel, the
+// mode's size over the logical size. False where no compositor answers,
+// or one that does not tell an output's logical size.
+bool FractionalWaylandScale() {
+  // An inherited connection (WAYLAND_SOCKET) is there to be taken once, by
+  // Qt.
+  const std::string name = Env("WAYLAND_DISPLAY");
+  if (name.empty() || !Env("WAYLAND_SOCKET").empty() || !WaylandAnswers(name)) return false;
+  wl_display* display = wl_display_connect(nullptr);
+  if (!display) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  WaylandOutputs outputs;
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kRegistryListener, &outputs);
+  bool fractional = false;
+  if (RoundTrip(display, deadline) && outputs.manager) {
+    for (auto& output : outputs.outputs) {
+      output->logical = zxdg_output_manager_v1_get_xdg_output(outputs.manager, output->output);
+      zxdg_output_v1_add_listener(output->logical, &kLogicalListener, output.get());
+    }
+    if (RoundTrip(display, deadline)) {
+      for (const auto& output : outputs.outputs) {
+        if (output->mode.isEmpty() || output->logicalSize.isEmpty()) continue;
+        const bool turned = output->transform % 2 == 1;  // 90 or 270, flipped or not
+        const int across = turned ? output->mode.height() : output->mode.width();
+        const qreal scale = qreal(across) / output->logicalSize.width();
+        if (std::abs(scale - std::round(scale)) > 0.01) fractional = true;
+      }
+    }
+  }
+  for (auto& output : outputs.outputs) {
+    if (output->logical) zxdg_output_v1_destroy(output->logical);
+    if (output->output) wl_output_destroy(output->output);
+  }
+  if (outputs.manager) zxdg_output_manager_v1_destroy(outputs.manager);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return fractional;
+}
+
 // The platforms Qt should try, as a "-platform" value, or empty for Qt's
 // own choice. The user's QT_QPA_PLATFORM always wins; where every platform
 // in it (or in the default list) needs a display, kNoDisplayPlatform goes
@@ -257,7 +399,7 @@ QByteArray PreferredPlatforms() {
   if (userChose)
     platforms = qgetenv("QT_QPA_PLATFORM");
   else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-    platforms = kDefaultPlatforms;
+    platforms = FractionalWaylandScale() ? kFractionalScalePlatforms : kDefaultPlatforms;
   const std::vector<std::string> names = Platforms();
   if (platforms.isEmpty() || !std::all_of(names.begin(), names.end(), NeedsDisplay))
     return userChose ? QByteArray() : platforms;

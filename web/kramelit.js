@@ -232,8 +232,33 @@
     const target = event.target.closest('button');
     if (target && form.contains(target)) Press(target);
   });
-  // The face of a button goes down under a finger as under the mouse.
-  form.addEventListener('pointerdown', () => {}, { passive: true });
+  // A button's face as the desktop draws it: hot while the mouse is over
+  // it, down while a press that began on it is held with the pointer on it
+  // (a finger is always on what it pressed).
+  let mouseOver = null, held = null, heldBy = '';
+  function ShowFaces() {
+    for (const b of form.querySelectorAll('.button')) {
+      const face = b === held && (b === mouseOver || heldBy !== 'mouse') ? 'down'
+          : b === mouseOver ? 'hot' : '';
+      if ((b.dataset.face || '') !== face) b.dataset.face = face;
+    }
+  }
+  const buttonOf = (event) => event.target.closest && event.target.closest('.button');
+  form.addEventListener('pointerover', (event) => {
+    if (event.pointerType === 'mouse') { mouseOver = buttonOf(event); ShowFaces(); }
+  });
+  form.addEventListener('pointerout', (event) => {
+    if (event.pointerType === 'mouse' && !form.contains(event.relatedTarget)) { mouseOver = null; ShowFaces(); }
+  });
+  form.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
+    held = buttonOf(event);
+    heldBy = event.pointerType;
+    ShowFaces();
+  }, { passive: true });
+  for (const type of ['pointerup', 'pointercancel']) {
+    addEventListener(type, () => { held = null; ShowFaces(); }, { passive: true });
+  }
 
   // The keys of the keypad on the keyboard; Esc as "выход".
   const keyOf = (action) => form.querySelector(`.key[data-action="${action}"]`);
