@@ -76,6 +76,28 @@ weston_takes_pointer() {
   timeout 10 xdotool mousemove --sync $(($1 + 10)) $(($2 + 10)) mousemove --sync $(($1 / 2)) $(($2 / 2))
 }
 
+# start_kwin ARGUMENTS...: KWin with ARGUMENTS on a D-Bus session of its own,
+# running a session program that writes down its DISPLAY and bus address;
+# sets kwin_display and kwin_bus once it has. The installed binary carries a
+# file capability, which a container without it may refuse to execute; a
+# copy carries none and needs none. Ending dbus-run-session ends neither
+# KWin, its XWayland nor the bus: the cleanup ends the session's program,
+# with which KWin exits, then KWin, and the bus last.
+start_kwin() {
+  local session _
+  cp /usr/bin/kwin_wayland "$workdir/kwin_wayland"
+  env KWIN_COMPOSE=Q dbus-run-session -- "$workdir/kwin_wayland" "$@" --exit-with-session \
+    "sh -c 'echo \$\$ >$workdir/kwin.session; echo \$DISPLAY \$DBUS_SESSION_BUS_ADDRESS >$workdir/kwin.env; exec sleep 100000'" \
+    >"$workdir/wm.log" 2>&1 &
+  session=$!
+  pids+=($session)
+  for _ in $(seq 300); do [[ -s $workdir/kwin.env ]] && break; sleep 0.1; done
+  [[ -s $workdir/kwin.env ]] || fail "KWin did not start: $(tail -5 "$workdir/wm.log")"
+  read -r kwin_display kwin_bus <"$workdir/kwin.env"
+  pids+=($(pgrep -f "^$workdir/kwin_wayland") $(cat "$workdir/kwin.session"))
+  pids=($(pgrep -P "$session" -x dbus-daemon) "${pids[@]}")
+}
+
 # find_window: the X window titled Крамелит, waiting up to ten seconds.
 find_window() {
   local _ w
