@@ -793,24 +793,29 @@ class FixedSizeKeeper : public QObject {
   }
 
   void NativeStateChanged(Qt::WindowState state) {
-    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+    if (state == Qt::WindowMaximized) {
       // A Wayland surface must take the size that the compositor gives a
       // maximised window or be cut off with a protocol error; it takes it
-      // for the moment and asks to be put back (RefuseWindowState). An X11
+      // for the moment and asks to be put back (RefuseWindowState). A full
+      // screen's size is only the most it may take: the hints stay. An X11
       // window keeps its hints: without them the window manager's next
       // resize (a drag, a key) would be free.
       if (Wayland()) LockSize(false);
     } else if (state == Qt::WindowMinimized) {
       QTimer::singleShot(0, this, [this] { ComeBack(); });
+    } else if (state != Qt::WindowFullScreen && window_->maximumSize() != size_) {
+      // The compositor has let go of its state: the lock is back before its
+      // next configure, whose size Qt keeps within the hints (a KWin script
+      // that ends a full screen and then asks for a larger frame).
+      LockSize(true);
     }
     if (window_->size() != size_) PutBackSoon();
   }
 
   void PutBackSoon() {
-    // On Wayland the state we refused ends only when the compositor says
-    // so, and a size of our own before then is a protocol error; the size
-    // comes back with that (the lock again once it is there).
-    if (putBackPending_ || Wayland()) return;
+    // While a Wayland compositor holds the state we refused, a size of our
+    // own is a protocol error: PutBack waits for the state to end.
+    if (putBackPending_) return;
     putBackPending_ = true;
     // A moment's grace lets the state that came with the size arrive first;
     // a window manager that resizes again and again is answered at most
