@@ -832,13 +832,9 @@ class FixedSizeKeeper : public QObject {
   }
 
   void PutBackSoon() {
-    // On Wayland the maximised state we refused ends only when the
-    // compositor says so, and a size of our own before then is a protocol
-    // error; the native window says the state has ended as soon as we ask,
-    // before the compositor agrees. The size comes back with the
-    // compositor's next configure (the lock again once it is there); with
-    // the lock held, Qt keeps every configured size within it.
-    if (putBackPending_ || Wayland()) return;
+    // While a Wayland compositor holds the state we refused, a size of our
+    // own is a protocol error: PutBack waits for the state to end.
+    if (putBackPending_) return;
     putBackPending_ = true;
     // A moment's grace lets the state that came with the size arrive first;
     // a window manager that resizes again and again is answered at most
