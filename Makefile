@@ -71,9 +71,11 @@ fuzz:
 WEB := build/web
 WEB_NODE := build/web-tests
 
-web:
+# The buttons' faces come from the desktop window, drawn at build time.
+web: configure
 	@scripts/install-deps --web
-	@web/build $(WEB)
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target kramelit-button-faces
+	@web/build $(WEB) $(BUILD)
 
 serve: web
 	@node web/serve.js $(WEB) 8080

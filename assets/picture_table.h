@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // The rows of assets/pictures.def as data, for the window, the drawing tool
@@ -58,12 +59,19 @@ inline constexpr Picture kPictures[] = {
 #undef KRAMELIT_PICTURE_ROW
 };
 
-// The row of a component, found while compiling: a name that is not in the
-// table does not compile.
+// The row of a component in a table of rows that name one, found while
+// compiling: a name that is not in the table does not compile, and says
+// `missing`.
+template <typename Row, std::size_t N>
+consteval const Row& RowOf(const Row (&rows)[N], std::string_view component, const char* missing) {
+  for (const Row& row : rows)
+    if (row.component == component) return row;
+  throw missing;
+}
+
+// The row of a picture's component.
 consteval const Picture& PictureOf(std::string_view component) {
-  for (const Picture& picture : kPictures)
-    if (picture.component == component) return picture;
-  throw "no such component in assets/pictures.def";
+  return RowOf(kPictures, component, "no such component in assets/pictures.def");
 }
 
 }  // namespace kramelit

@@ -13,6 +13,7 @@
 // bench/compare-renders runs it for two builds and compares.
 
 #include "bench/OffscreenWindow.h"
+#include "tests/support/places.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -40,20 +41,10 @@ class SeededRandom final : public drill::Random {
   std::mt19937 engine_{20260101u};
 };
 
-// The places a pupil clicks, as the window's tests name them.
-const QPoint kKeyCentre[] = {{79 + 25, 370 + 24},  {149 + 25, 370 + 24}, {219 + 25, 370 + 24},
-                             {289 + 25, 370 + 24}, {359 + 25, 370 + 24}, {79 + 25, 300 + 24},
-                             {149 + 25, 300 + 24}, {219 + 25, 300 + 24}, {289 + 25, 300 + 24},
-                             {359 + 25, 300 + 24}};  // digits 0 .. 9
-const QPoint kComma{79 + 25, 440 + 24};
-const QPoint kDelete{149 + 60, 440 + 24};
-const QPoint kCheck{289 + 60, 440 + 24};
-const QPoint kStopwatch{289 + 25, 620 + 24};
-const QPoint kAddition{494 + 90, 180 + 15};
-const QPoint kSubtraction{494 + 90, 215 + 15};
-const QPoint kTask{494 + 75, 470 + 15};
-const QPoint kReset{494 + 75, 112 + 15};
-const QPoint kOutside{660, 730};
+// The places a pupil clicks, read from the window's tables.
+using namespace kramelit::places;
+// A place on no control.
+constexpr QPoint kOutside{660, 730};
 
 class Session {
  public:
@@ -81,7 +72,7 @@ class Session {
     Release(at);
   }
   void Type(const std::string& text) {
-    for (char c : text) Click(c == ',' ? kComma : kKeyCentre[c - '0']);
+    for (char c : text) Click(Typing(c));
   }
   std::string Expected() const { return drill::DecToStr(form_->Drill().State().otv_pr); }
 
@@ -141,25 +132,25 @@ int main(int argc, char** argv) {
   s.Shoot("start");
   s.Type("1234567890,");
   s.Shoot("every-key");
-  s.Click(kDelete);
-  s.Click(kDelete);
+  s.Click(Delete());
+  s.Click(Delete());
   s.Shoot("deleted");
   s.Click(kTask);
   s.Type(s.Expected());
-  s.Click(kCheck);
+  s.Click(Check());
   s.Shoot("right");
   s.Click(kTask);
   s.Shoot("new-task");
   std::string wrong = s.Expected();
   wrong += wrong.find(',') == std::string::npos ? ",0" : "0";
   s.Type(wrong);
-  s.Click(kCheck);
+  s.Click(Check());
   s.Shoot("wrong");
-  s.Click(kCheck);
-  s.Click(kDelete);
+  s.Click(Check());
+  s.Click(Delete());
   s.Shoot("verdict-cleared");
   s.Click(kTask);
-  s.Click(kCheck);
+  s.Click(Check());
   s.Shoot("empty-answer-wrong");
   for (int i = 0; i < 11; ++i) s.Click(kTask);
   s.Shoot("two-digit-counters");
@@ -178,12 +169,12 @@ int main(int argc, char** argv) {
   s.Release(kAddition);
   s.Move(kOutside);
   s.Shoot("released");
-  s.Click(kStopwatch);
+  s.Click(Stopwatch());
   for (int i = 0; i < 75; ++i) s.Form().Timer1->OnTimer(s.Form().Timer1);
   s.Shoot("stopwatch-01-15");
-  s.Click(kStopwatch);
+  s.Click(Stopwatch());
   s.Shoot("stopwatch-stopped");
-  s.Click(kStopwatch);
+  s.Click(Stopwatch());
   s.Shoot("stopwatch-reset");
   s.Click(kTask);
   s.Type(std::string(60, '7'));

@@ -11,6 +11,7 @@
 // program.
 
 #include <QByteArray>
+#include <QMargins>
 #include <QPalette>
 #include <QSize>
 #include <QStringList>
@@ -68,6 +69,13 @@ class StartUp {
 void FixWindowSize(QWidget* window, QSize size);
 // The window takes any size again and the desktop's states are left alone.
 void FreeWindowSize(QWidget* window);
+
+// The frame around a shown top-level window as the window system has it
+// now. The toolkit's own figure is the one it worked out at the window's
+// last move or resize, and a window manager may change its frame after
+// that without a word to the window (while it undoes a full screen, the
+// window back at its size inside the full-screen frame for a moment).
+QMargins FrameMargins(const QWidget* window);
 
 // Writes the window's title where the toolkit writes it wrongly or not at
 // all (X11's WM_NAME, which Qt writes in the locale's encoding). Called

@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMargins>
 #include <QMessageLogContext>
 #include <QPointer>
 #include <QTimer>
@@ -21,23 +22,28 @@
 #include <X11/Xlib.h>
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <wayland-client.h>
 #include <xcb/xcb.h>
+#include "xdg-output-client.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -56,6 +62,12 @@ namespace {
 // XWayland is in every Wayland session, comes first; native Wayland stays
 // the fallback for a session whose X server is gone.
 constexpr char kDefaultPlatforms[] = "xcb;wayland";
+// Where a Wayland output has a fractional scale (1.25, 1.5), the compositor
+// draws an X11 window at its logical size and stretches it, soft and
+// blocky; a Wayland window is drawn at the output's own pixels. There the
+// sharp window comes before the place on the screen, which Wayland leaves
+// to the compositor.
+constexpr char kFractionalScalePlatforms[] = "wayland;xcb";
 
 // ---- The display, looked for before Qt starts
 
@@ -247,6 +259,137 @@ QByteArray WithoutSilentCompositors(const QByteArray& platforms) {
   return kept;
 }
 
+// ---- The Wayland outputs' scales
+
+// One output as the compositor describes it: its current mode in pixels,
+// its transform (a quarter turn swaps the mode's sides), and its logical
+// size from xdg-output.
+struct WaylandOutput {
+  wl_output* output = nullptr;
+  zxdg_output_v1* logical = nullptr;
+  QSize mode;
+  QSize logicalSize;
+  int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
+};
+
+struct WaylandOutputs {
+  zxdg_output_manager_v1* manager = nullptr;
+  std::vector<std::unique_ptr<WaylandOutput>> outputs;
+};
+
+const wl_output_listener kOutputListener = {
+    [](void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+       const char*,
+       int32_t transform) { static_cast<WaylandOutput*>(data)->transform = transform; },
+    [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+      if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<WaylandOutput*>(data)->mode = {width, height};
+    },
+    [](void*, wl_output*) {},
+    [](void*, wl_output*, int32_t) {},
+    [](void*, wl_output*, const char*) {},
+    [](void*, wl_output*, const char*) {},
+};
+
+const zxdg_output_v1_listener kLogicalListener = {
+    [](void*, zxdg_output_v1*, int32_t, int32_t) {},
+    [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+      static_cast<WaylandOutput*>(data)->logicalSize = {width, height};
+    },
+    [](void*, zxdg_output_v1*) {},
+    [](void*, zxdg_output_v1*, const char*) {},
+    [](void*, zxdg_output_v1*, const char*) {},
+};
+
+const wl_registry_listener kRegistryListener = {
+    [](void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+      auto* outputs = static_cast<WaylandOutputs*>(data);
+      if (std::strcmp(interface, wl_output_interface.name) == 0) {
+        auto output = std::make_unique<WaylandOutput>();
+        output->output = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 2u)));
+        wl_output_add_listener(output->output, &kOutputListener, output.get());
+        outputs->outputs.push_back(std::move(output));
+      } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+        outputs->manager = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
+            registry, name, &zxdg_output_manager_v1_interface, std::min(version, 2u)));
+      }
+    },
+    [](void*, wl_registry*, uint32_t) {},
+};
+
+// What the compositor has said by the time it answers a sync sent now, or
+// false when it has not answered by the deadline (a compositor that hangs
+// must not hold the start up) or the connection broke.
+bool RoundTrip(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+  bool answered = false;
+  wl_callback* sync = wl_display_sync(display);
+  static const wl_callback_listener kDone = {
+      [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+  wl_callback_add_listener(sync, &kDone, &answered);
+  bool ok = true;
+  while (ok && !answered) {
+    while (wl_display_prepare_read(display) != 0)
+      if (wl_display_dispatch_pending(display) < 0) break;
+    if (answered) {
+      wl_display_cancel_read(display);
+      break;
+    }
+    wl_display_flush(display);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd readable{wl_display_get_fd(display), POLLIN, 0};
+    if (left.count() <= 0 || poll(&readable, 1, int(left.count())) <= 0) {
+      wl_display_cancel_read(display);
+      ok = false;
+      break;
+    }
+    ok = wl_display_read_events(display) == 0 && wl_display_dispatch_pending(display) >= 0;
+  }
+  wl_callback_destroy(sync);
+  return ok && answered;
+}
+
+// Whether an output of the Wayland compositor at WAYLAND_DISPLAY has a
+// scale that is not a whole number: its pixels per logical pixel, the
+// mode's size over the logical size. False where no compositor answers,
+// or one that does not tell an output's logical size.
+bool FractionalWaylandScale() {
+  // An inherited connection (WAYLAND_SOCKET) is there to be taken once, by
+  // Qt.
+  const std::string name = Env("WAYLAND_DISPLAY");
+  if (name.empty() || !Env("WAYLAND_SOCKET").empty() || !WaylandAnswers(name)) return false;
+  wl_display* display = wl_display_connect(nullptr);
+  if (!display) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  WaylandOutputs outputs;
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &kRegistryListener, &outputs);
+  bool fractional = false;
+  if (RoundTrip(display, deadline) && outputs.manager) {
+    for (auto& output : outputs.outputs) {
+      output->logical = zxdg_output_manager_v1_get_xdg_output(outputs.manager, output->output);
+      zxdg_output_v1_add_listener(output->logical, &kLogicalListener, output.get());
+    }
+    if (RoundTrip(display, deadline)) {
+      for (const auto& output : outputs.outputs) {
+        if (output->mode.isEmpty() || output->logicalSize.isEmpty()) continue;
+        const bool turned = output->transform % 2 == 1;  // 90 or 270, flipped or not
+        const int across = turned ? output->mode.height() : output->mode.width();
+        const qreal scale = qreal(across) / output->logicalSize.width();
+        if (std::abs(scale - std::round(scale)) > 0.01) fractional = true;
+      }
+    }
+  }
+  for (auto& output : outputs.outputs) {
+    if (output->logical) zxdg_output_v1_destroy(output->logical);
+    if (output->output) wl_output_destroy(output->output);
+  }
+  if (outputs.manager) zxdg_output_manager_v1_destroy(outputs.manager);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return fractional;
+}
+
 // The platforms Qt should try, as a "-platform" value, or empty for Qt's
 // own choice. The user's QT_QPA_PLATFORM always wins; where every platform
 // in it (or in the default list) needs a display, kNoDisplayPlatform goes
@@ -258,7 +401,7 @@ QByteArray PreferredPlatforms() {
   if (userChose)
     platforms = qgetenv("QT_QPA_PLATFORM");
   else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-    platforms = kDefaultPlatforms;
+    platforms = FractionalWaylandScale() ? kFractionalScalePlatforms : kDefaultPlatforms;
   const std::vector<std::string> names = Platforms();
   if (platforms.isEmpty() || !std::all_of(names.begin(), names.end(), NeedsDisplay))
     return userChose ? QByteArray() : platforms;
@@ -674,24 +817,29 @@ class FixedSizeKeeper : public QObject {
   }
 
   void NativeStateChanged(Qt::WindowState state) {
-    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+    if (state == Qt::WindowMaximized) {
       // A Wayland surface must take the size that the compositor gives a
       // maximised window or be cut off with a protocol error; it takes it
-      // for the moment and asks to be put back (RefuseWindowState). An X11
+      // for the moment and asks to be put back (RefuseWindowState). A full
+      // screen's size is only the most it may take: the hints stay. An X11
       // window keeps its hints: without them the window manager's next
       // resize (a drag, a key) would be free.
       if (Wayland()) LockSize(false);
     } else if (state == Qt::WindowMinimized) {
       QTimer::singleShot(0, this, [this] { ComeBack(); });
+    } else if (state != Qt::WindowFullScreen && window_->maximumSize() != size_) {
+      // The compositor has let go of its state: the lock is back before its
+      // next configure, whose size Qt keeps within the hints (a KWin script
+      // that ends a full screen and then asks for a larger frame).
+      LockSize(true);
     }
     if (window_->size() != size_) PutBackSoon();
   }
 
   void PutBackSoon() {
-    // On Wayland the state we refused ends only when the compositor says
-    // so, and a size of our own before then is a protocol error; the size
-    // comes back with that (the lock again once it is there).
-    if (putBackPending_ || Wayland()) return;
+    // While a Wayland compositor holds the state we refused, a size of our
+    // own is a protocol error: PutBack waits for the state to end.
+    if (putBackPending_) return;
     putBackPending_ = true;
     // A moment's grace lets the state that came with the size arrive first;
     // a window manager that resizes again and again is answered at most
@@ -770,6 +918,91 @@ void FreeWindowSize(QWidget* window) {
   delete KeeperOf(window);
   window->setMinimumSize(0, 0);
   window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// ---- The frame
+
+namespace {
+
+// The frame a window manager that writes _NET_FRAME_EXTENTS declares for
+// the window, as Qt reads it.
+std::optional<QMargins> DeclaredFrame(xcb_connection_t* connection, xcb_window_t window) {
+  static constexpr char kFrameExtents[] = "_NET_FRAME_EXTENTS";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, std::strlen(kFrameExtents), kFrameExtents),
+      nullptr);
+  if (!atom) return std::nullopt;
+  const xcb_atom_t extents = atom->atom;
+  std::free(atom);
+  if (extents == XCB_ATOM_NONE) return std::nullopt;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  std::optional<QMargins> frame;
+  if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && reply->value_len == 4) {
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    // Left, right, top, bottom.
+    frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+  }
+  std::free(reply);
+  return frame;
+}
+
+// The window's place in the window manager's frame, the child of the root
+// that holds it, and the size of that frame: the margins a window manager
+// without _NET_FRAME_EXTENTS (Weston's XWayland) has drawn.
+QMargins ReparentedFrame(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_window_t frame = window;
+  for (int depth = 0; depth < 16; ++depth) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr);
+    if (!tree) return {};
+    const bool top = tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE;
+    const xcb_window_t parent = tree->parent;
+    std::free(tree);
+    if (top) break;
+    frame = parent;
+  }
+  if (frame == window) return {};
+  const auto geometry = [connection](xcb_window_t w) {
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, w), nullptr);
+    const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
+    std::free(reply);
+    return size;
+  };
+  xcb_translate_coordinates_reply_t* offset = xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, frame, 0, 0), nullptr);
+  if (!offset) return {};
+  const QPoint at(offset->dst_x, offset->dst_y);
+  std::free(offset);
+  const QSize inner = geometry(window);
+  const QSize outer = geometry(frame);
+  if (inner.isEmpty() || outer.isEmpty()) return {};
+  return QMargins(at.x(), at.y(), outer.width() - inner.width() - at.x(),
+                  outer.height() - inner.height() - at.y());
+}
+
+}  // namespace
+
+QMargins FrameMargins(const QWidget* widget) {
+  const QWindow* native = widget->windowHandle();
+  if (!native) return {};
+  // On Wayland the frame is Qt's own, or the compositor's and not told.
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !widget->internalWinId())
+    return native->frameMargins();
+  if (native->windowStates() & Qt::WindowFullScreen) return {};
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return native->frameMargins();
+  xcb_connection_t* connection = x11->connection();
+  const auto window = xcb_window_t(widget->internalWinId());
+  const std::optional<QMargins> declared = DeclaredFrame(connection, window);
+  const QMargins pixels = declared ? *declared : ReparentedFrame(connection, window);
+  // The server's pixels, in the logical ones of the window's scale, rounded
+  // as Qt rounds its own.
+  const qreal ratio = native->devicePixelRatio() > 0 ? native->devicePixelRatio() : 1;
+  return QMargins(qRound(pixels.left() / ratio), qRound(pixels.top() / ratio),
+                  qRound(pixels.right() / ratio), qRound(pixels.bottom() / ratio));
 }
 
 // ---- The fonts

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QWidget>
+#include <QWindow>
 
 #include <thread>
 
@@ -53,6 +54,13 @@ void FixWindowSize(QWidget* window, QSize size) {
 void FreeWindowSize(QWidget* window) {
   window->setMinimumSize(0, 0);
   window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+QMargins FrameMargins(const QWidget* window) {
+  // Qt asks Windows for the frame whenever the window moves or changes size,
+  // and Windows changes a frame only with one of those.
+  const QWindow* native = window->windowHandle();
+  return native ? native->frameMargins() : QMargins();
 }
 
 void SetNativeWindowTitle(QWidget*, const QString&) {

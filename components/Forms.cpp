@@ -23,6 +23,15 @@
 
 TApplication* Application = nullptr;
 
+namespace {
+
+// How long a fixed window keeps still before it is fitted to its screen
+// again: longer than a window manager takes between the steps of one
+// change, short enough not to be seen.
+constexpr int kStillMs = 300;
+
+}  // namespace
+
 TForm::TForm()
     : QWidget(nullptr),
       ControlHost(nullptr),
@@ -36,6 +45,18 @@ TForm::TForm()
   // Every colour of the window is the layout's; a dark desktop theme must
   // not reach the faces and bevels that the style draws.
   setPalette(desktop::FixedPalette());
+  refitTimer_.setSingleShot(true);
+  refitTimer_.setInterval(kStillMs);
+  connect(&refitTimer_, &QTimer::timeout, this, [this] {
+    // A state the keeper is undoing: the frame and the size say nothing yet.
+    Qt::WindowStates states = windowState();
+    if (const QWindow* window = windowHandle()) states |= window->windowStates();
+    if (states & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+      refitTimer_.start();
+      return;
+    }
+    Refit(std::exchange(refitPlace_, FitPlace::kScaleOnly));
+  });
 }
 
 TForm::~TForm() {
@@ -92,13 +113,13 @@ void TForm::SetTop(int top) {
 }
 
 void TForm::RefitSoon(FitPlace place) {
+  // A window manager that is undoing a state, or drawing a new frame, moves
+  // and resizes the window and its frame in steps of its own, and between
+  // two of them the frame may be the full screen's around a window already
+  // back at its size: a fit made then would shrink the window for good.
+  // Each move, resize or state puts the fit off again.
   refitPlace_ = std::max(refitPlace_, place);
-  if (refitPending_) return;
-  refitPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    refitPending_ = false;
-    Refit(std::exchange(refitPlace_, FitPlace::kScaleOnly));
-  });
+  refitTimer_.start();
 }
 
 void TForm::Refit(FitPlace place) {
@@ -119,7 +140,7 @@ void TForm::Refit(FitPlace place) {
     frameKnown_ = true;
     place = std::max(place, FitPlace::kKeepInside);
   }
-  const QMargins frame = framed ? window->frameMargins() : AssumedFrame();
+  const QMargins frame = framed ? desktop::FrameMargins(this) : AssumedFrame();
   const QRect available = screen->availableGeometry();
   const ScreenFit fit =
       FitOnScreen({fixedSize_, frame, available, wanted_, screen->devicePixelRatio()});
@@ -163,8 +184,11 @@ QPoint TForm::WidgetToLayout(QPointF pos) const {
 bool TForm::event(QEvent* event) {
   // Qt writes the title again whenever it maps the window.
   if (event->type() == QEvent::Show) desktop::SetNativeWindowTitle(this, windowTitle());
-  // The frame arrives, or changes, with a move of the window.
-  if (event->type() == QEvent::Move && borderStyle_ == bsDialog) RefitSoon(FitPlace::kScaleOnly);
+  // The frame arrives, or changes, with a move, a resize or a state.
+  if (borderStyle_ == bsDialog &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+       event->type() == QEvent::WindowStateChange))
+    RefitSoon(FitPlace::kScaleOnly);
   return QWidget::event(event);
 }
 

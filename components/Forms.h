@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -151,6 +152,8 @@ class TForm : public QWidget, public ControlHost {
   // fit gives, kKeepInside only where it no longer lies wholly on the
   // screen's free area (a window the pupil moved stays where it is).
   void Refit(FitPlace place);
+  // Refit once the window has neither moved nor changed size or state for
+  // a moment, in its normal state.
   void RefitSoon(FitPlace place);
   void WatchScreen(QScreen* screen);
 
@@ -168,7 +171,8 @@ class TForm : public QWidget, public ControlHost {
   QPointer<QScreen> watchedScreen_;
   QPointer<QWindow> watchedWindow_;
   bool placed_ = false;
-  bool refitPending_ = false;
+  // Runs out once the window has kept still for a moment (RefitSoon).
+  QTimer refitTimer_;
   FitPlace refitPlace_ = FitPlace::kScaleOnly;
   bool frameKnown_ = false;
   qreal fitScale_ = 1;

@@ -232,8 +232,33 @@
     const target = event.target.closest('button');
     if (target && form.contains(target)) Press(target);
   });
-  // The face of a button goes down under a finger as under the mouse.
-  form.addEventListener('pointerdown', () => {}, { passive: true });
+  // A button's face as the desktop draws it: hot while the mouse is over
+  // it, down while a press that began on it is held with the pointer on it
+  // (a finger is always on what it pressed).
+  let mouseOver = null, held = null, heldBy = '';
+  function ShowFaces() {
+    for (const b of form.querySelectorAll('.button')) {
+      const face = b === held && (b === mouseOver || heldBy !== 'mouse') ? 'down'
+          : b === mouseOver ? 'hot' : '';
+      if ((b.dataset.face || '') !== face) b.dataset.face = face;
+    }
+  }
+  const buttonOf = (event) => event.target.closest && event.target.closest('.button');
+  form.addEventListener('pointerover', (event) => {
+    if (event.pointerType === 'mouse') { mouseOver = buttonOf(event); ShowFaces(); }
+  });
+  form.addEventListener('pointerout', (event) => {
+    if (event.pointerType === 'mouse' && !form.contains(event.relatedTarget)) { mouseOver = null; ShowFaces(); }
+  });
+  form.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
+    held = buttonOf(event);
+    heldBy = event.pointerType;
+    ShowFaces();
+  }, { passive: true });
+  for (const type of ['pointerup', 'pointercancel']) {
+    addEventListener(type, () => { held = null; ShowFaces(); }, { passive: true });
+  }
 
   // The keys of the keypad on the keyboard; Esc as "выход".
   const keyOf = (action) => form.querySelector(`.key[data-action="${action}"]`);
@@ -251,12 +276,55 @@
 
   // On a screen narrower than the window the whole device shrinks to fit;
   // the page's own zoom, and pinch zoom, work on top of that.
+  // A finger needs a target of 24 CSS pixels at least: where the device is
+  // shrunk so far that a key or button would be smaller, its hit area grows
+  // around its face into the free space, up to half the way to the next
+  // target and never past the window's edge, so that no two overlap. The
+  // faces stay where they are; at 1:1 nothing grows.
   const width = form.offsetWidth, height = form.offsetHeight;
+  const kTarget = 24;
+  const targets = [...form.querySelectorAll('button')].map((element) => ({
+    element, left: element.offsetLeft, top: element.offsetTop,
+    right: element.offsetLeft + element.offsetWidth, bottom: element.offsetTop + element.offsetHeight,
+  }));
+  // The room on each side of a target: half the gap to the nearest target
+  // across from it, or the whole way to the window's edge.
+  for (const t of targets) {
+    const across = (a0, a1, b0, b1) => a0 < b1 && b0 < a1;
+    const half = (gaps, edge) => Math.min(edge, ...gaps.filter((g) => g >= 0).map((g) => Math.floor(g / 2)));
+    const rows = targets.filter((o) => o !== t && across(o.left, o.right, t.left, t.right));
+    const columns = targets.filter((o) => o !== t && across(o.top, o.bottom, t.top, t.bottom));
+    t.room = {
+      top: half(rows.map((o) => t.top - o.bottom), t.top),
+      bottom: half(rows.map((o) => o.top - t.bottom), height - t.bottom),
+      left: half(columns.map((o) => t.left - o.right), t.left),
+      right: half(columns.map((o) => o.left - t.right), width - t.right),
+    };
+  }
+  // Grows one way first by half of what is missing, the other way by the
+  // rest, each within its room.
+  function Grow(missing, roomA, roomB) {
+    const a = Math.min(roomA, Math.max(Math.ceil(missing / 2), missing - roomB));
+    return [a, Math.min(roomB, missing - a)];
+  }
+  function GrowTargets(scale) {
+    const least = Math.ceil(kTarget / scale);
+    for (const t of targets) {
+      const [top, bottom] = Grow(Math.max(0, least - (t.bottom - t.top)), t.room.top, t.room.bottom);
+      const [left, right] = Grow(Math.max(0, least - (t.right - t.left)), t.room.left, t.room.right);
+      const s = t.element.style;
+      for (const [name, value] of [['--gt', top], ['--gb', bottom], ['--gl', left], ['--gr', right]]) {
+        if (value) s.setProperty(name, `${value}px`);
+        else s.removeProperty(name);
+      }
+    }
+  }
   function Fit() {
     const scale = Math.min(1, document.documentElement.clientWidth / width);
     form.style.transform = scale < 1 ? `scale(${scale})` : '';
     stage.style.width = `${Math.floor(width * scale)}px`;
     stage.style.height = `${Math.ceil(height * scale)}px`;
+    GrowTargets(scale);
   }
   Fit();
   addEventListener('resize', Fit);

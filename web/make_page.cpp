@@ -82,6 +82,7 @@ struct Item {
   std::string alignment;
   // buttons
   std::string description;
+  int row = 0;  // its row among the faces' pictures (web/button_faces.cpp)
   // shapes
   std::string shape;
   Rgb brush{}, pen{};
@@ -121,6 +122,7 @@ std::vector<Item> Items() {
     item.alignment = alignment;
     add(std::move(item));
   };
+  int buttons = 0;
   const auto button = [&](const char* component, int left, int top, const char* caption,
                           const char* description) {
     Item item{.kind = Kind::kButton,
@@ -131,6 +133,7 @@ std::vector<Item> Items() {
     item.charHeight = kramelit::layout::kButtonCharHeight;
     item.colour = clWindowText;
     item.description = description;
+    item.row = buttons++;
     add(std::move(item));
   };
   const auto shape = [&](const char* component, Box box, const char* kind, Rgb brush, bool solid,
@@ -143,15 +146,16 @@ std::vector<Item> Items() {
     add(std::move(item));
   };
 #define KRAMELIT_LABEL(component, left, top, width, height, caption, face, charHeight, colour, \
-                       weight, alignment, sizing)                                             \
-  label(#component, {left, top, width, height}, caption, face, charHeight, colour,           \
+                       weight, alignment, sizing)                                              \
+  label(#component, {left, top, width, height}, caption, face, charHeight, colour,             \
         std::string_view(#weight) == "Bold", #alignment, std::string_view(#sizing) == "AutoSize");
 #define KRAMELIT_BUTTON(component, left, top, caption, description) \
   button(#component, left, top, caption, description);
-#define KRAMELIT_SHAPE(component, left, top, width, height, kind, brush, style, pen) \
-  shape(#component, {left, top, width, height}, #kind, brush, std::string_view(#style) == "Solid", pen);
-#define KRAMELIT_KEYS()                                                             \
-  for (const kramelit::Picture& p : kramelit::kPictures)                            \
+#define KRAMELIT_SHAPE(component, left, top, width, height, kind, brush, style, pen)               \
+  shape(#component, {left, top, width, height}, #kind, brush, std::string_view(#style) == "Solid", \
+        pen);
+#define KRAMELIT_KEYS()                                  \
+  for (const kramelit::Picture& p : kramelit::kPictures) \
     if (p.action.kind != kramelit::KeyAction::kNothing) picture(p.component, Kind::kKey);
   {
     const char* const FormFont = nullptr;
@@ -240,8 +244,22 @@ int main(int argc, char** argv) {
   const std::string assets = argv[2];
   std::ostringstream style, drawn, readable;
   const kramelit::layout::Form& form = kramelit::layout::kForm;
-  style << "#form{width:" << form.width << "px;height:" << form.height << "px;background:"
-        << Css({form.green[0], form.green[1], form.green[2]}) << "}\n";
+  // The buttons' faces are the desktop window's own, drawn by its style
+  // with their captions: a row per button, a column per state (as it
+  // stands, under the mouse, held down). The caption stays in the page as
+  // text for a screen reader.
+  {
+    namespace layout = kramelit::layout;
+    const int rows = int(std::count_if(items.begin(), items.end(),
+                                       [](const Item& i) { return i.kind == Kind::kButton; }));
+    style << ".face{background-image:url(pictures/buttons.png);background-image:image-set("
+             "url(pictures/buttons.png) 1x,url(pictures/buttons@2x.png) 2x);background-size:"
+          << 3 * layout::kButtonWidth << "px " << rows * layout::kButtonHeight
+          << "px;background-position:calc(var(--state,0) * -" << layout::kButtonWidth
+          << "px) calc(var(--row) * -" << layout::kButtonHeight << "px)}\n";
+  }
+  style << "#form{width:" << form.width << "px;height:" << form.height
+        << "px;background:" << Css({form.green[0], form.green[1], form.green[2]}) << "}\n";
 
   // What is drawn, in paint order; what a screen reader reads comes after.
   const auto pictureTag = [&](const Item& item, bool decorative) {
@@ -249,8 +267,8 @@ int main(int argc, char** argv) {
     const Box size = GifSize(assets + "/" + std::string(p.file) + ".gif");
     std::ostringstream out;
     out << "<img src=\"pictures/" << p.file << ".gif\" srcset=\"pictures/" << p.file
-        << "@2x.gif 2x\" width=\"" << size.width << "\" height=\"" << size.height
-        << "\" alt=\"\"" << (decorative ? " aria-hidden=\"true\"" : "") << " draggable=\"false\"";
+        << "@2x.gif 2x\" width=\"" << size.width << "\" height=\"" << size.height << "\" alt=\"\""
+        << (decorative ? " aria-hidden=\"true\"" : "") << " draggable=\"false\"";
     return std::make_pair(out.str(), size);
   };
   std::vector<Object> objects = {
@@ -281,8 +299,8 @@ int main(int argc, char** argv) {
       case Kind::kShape: {
         // The corner's ellipse spans a quarter of the shorter side.
         const int corner = std::min(item.box.width, item.box.height) / 4;
-        style << "#" << item.component << "{" << Place(item.box, item.z)
-              << ";--r:" << corner / 2.0 << "px;border-color:" << Css(item.pen)
+        style << "#" << item.component << "{" << Place(item.box, item.z) << ";--r:" << corner / 2.0
+              << "px;border-color:" << Css(item.pen)
               << ";background:" << (item.solid ? Css(item.brush) : "transparent") << "}\n";
         drawn << "<div id=\"" << item.component << "\" class=\"shape " << item.shape
               << "\" aria-hidden=\"true\"></div>\n";
@@ -301,7 +319,9 @@ int main(int argc, char** argv) {
     for (const std::string& part : object.parts) {
       const Item& item = Find(items, part);
       Box b = item.box;
-      if (item.picture) b = {b.left, b.top, GifSize(assets + "/" + std::string(item.picture->file) + ".gif").width, GifSize(assets + "/" + std::string(item.picture->file) + ".gif").height};
+      if (item.picture)
+        b = {b.left, b.top, GifSize(assets + "/" + std::string(item.picture->file) + ".gif").width,
+             GifSize(assets + "/" + std::string(item.picture->file) + ".gif").height};
       all.left = std::min(all.left, b.left);
       all.top = std::min(all.top, b.top);
       right = std::max(right, b.left + b.width);
@@ -329,20 +349,21 @@ int main(int argc, char** argv) {
     if (!mode && inModes) readable << "</div>\n";
     inModes = mode;
     if (item && item->kind == Kind::kButton) {
-      style << "#" << item->component << "{" << Place(item->box, item->z) << "}\n";
+      style << "#" << item->component << "{" << Place(item->box, item->z) << ";--row:" << item->row
+            << "}\n";
       readable << "<button type=\"button\" id=\"" << item->component << "\" class=\"button\""
-               << (mode ? " role=\"radio\" aria-checked=\"false\"" : "")
-               << " aria-describedby=\"" << item->component << "-d\"><span>"
-               << Escape(item->caption) << "</span></button><span hidden id=\"" << item->component
-               << "-d\">" << Escape(item->description) << "</span>\n";
+               << (mode ? " role=\"radio\" aria-checked=\"false\"" : "") << " aria-describedby=\""
+               << item->component << "-d\"><span class=\"face\"><span>" << Escape(item->caption)
+               << "</span></span></button><span hidden id=\"" << item->component << "-d\">"
+               << Escape(item->description) << "</span>\n";
     } else if (item && item->kind == Kind::kKey) {
       auto [tag, size] = pictureTag(*item, false);
       const kramelit::Picture& p = *item->picture;
       readable << "<button type=\"button\" id=\"" << item->component
                << "\" class=\"key\" data-action=\"" << Action(p.action) << "\" style=\""
-               << Place(item->box, item->z) << "\" aria-label=\""
-               << Escape(p.accessibleName) << "\" aria-describedby=\"" << item->component
-               << "-d\">" << tag << "></button><span hidden id=\"" << item->component << "-d\">"
+               << Place(item->box, item->z) << "\" aria-label=\"" << Escape(p.accessibleName)
+               << "\" aria-describedby=\"" << item->component << "-d\">" << tag
+               << "></button><span hidden id=\"" << item->component << "-d\">"
                << Escape(p.accessibleDescription) << "</span>\n";
     } else if (item) {
       // A label read as itself: it was drawn above.

@@ -19,6 +19,9 @@ import subprocess
 import sys
 import time
 
+import verdict
+from verdict import Failure, check
+
 program, spoken_file, workdir = sys.argv[1:4]
 TIMEOUT = 30.0
 
@@ -31,15 +34,6 @@ UNITS = {"ноль": 0, "один": 1, "одна": 1, "два": 2, "две": 2, 
          "двести": 200, "триста": 300, "четыреста": 400, "пятьсот": 500, "шестьсот": 600,
          "семьсот": 700, "восемьсот": 800, "девятьсот": 900}
 PLACES = {"десят": 1, "сот": 2, "тысячн": 3}
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def number(words):
@@ -257,15 +251,5 @@ def run():
             pass
 
 
-def main():
-    try:
-        run()
-    except Failure as failure:
-        print(f"orca: FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("orca: all heard")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(verdict.main("orca", "all heard", run))

@@ -23,6 +23,9 @@ import time
 from gi.repository import GLib
 import pyatspi
 
+import verdict
+from verdict import Failure, check
+
 LABEL = pyatspi.ROLE_LABEL
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
 RADIO = pyatspi.ROLE_RADIO_BUTTON
@@ -37,15 +40,6 @@ TIMEOUT = 30.0
 
 context = GLib.MainContext.default()
 events = []
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def pump():
@@ -308,15 +302,5 @@ def run(program):
             app.wait()
 
 
-def main():
-    try:
-        run(sys.argv[1])
-    except Failure as failure:
-        print(f"a11y: FAIL: {failure}", file=sys.stderr)
-        return 1
-    print("a11y: all heard as read")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(verdict.main("a11y", "all heard as read", run, sys.argv[1]))

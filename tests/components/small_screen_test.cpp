@@ -39,11 +39,16 @@ TEST(SmallScreen, DialogTooLargeForItsScreenIsShownWholeAtTheScaleThatFits) {
 
   const QRect available = form_->screen()->availableGeometry();
   ASSERT_LT(available.height(), 739) << "the test needs a screen lower than the window";
-  const qreal scale = form_->FitScale();
-  EXPECT_LT(scale, 1);
+  EXPECT_LT(form_->FitScale(), 1);
   EXPECT_TRUE(available.contains(form_->frameGeometry()))
       << "frame " << form_->frameGeometry().y() << "+" << form_->frameGeometry().height();
-  EXPECT_GE(form_->frameGeometry().height(), available.height() - 2);
+  // Fitted first to a usual frame, then again to the real one once the
+  // window has kept still.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return form_->frameGeometry().height() >= available.height() - 2; }, 5000))
+      << "frame " << form_->frameGeometry().height() << " high in " << available.height();
+  EXPECT_TRUE(available.contains(form_->frameGeometry()));
+  const qreal scale = form_->FitScale();
   EXPECT_EQ(form_->size(), form_->minimumSize());
   EXPECT_EQ(form_->size(), form_->maximumSize());
   EXPECT_NEAR(form_->width(), 672 * scale, 1);

@@ -60,6 +60,44 @@ start_wm() {
   return 1
 }
 
+# weston_takes_pointer WIDTH HEIGHT: once Weston's window (its output, of
+# that size at the origin of its X display) shows, moves the pointer out of
+# it and back in. Weston's X11 backend follows the pointer only from the
+# moment it enters; a fresh Xvfb's pointer starts inside, where Weston
+# takes every click for one at its output's corner, its panel's terminal
+# launcher. 1 when the window did not show within ten seconds.
+weston_takes_pointer() {
+  local _
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --class '^Weston Compositor$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --class '^Weston Compositor$' >/dev/null 2>&1 || return 1
+  timeout 10 xdotool mousemove --sync $(($1 + 10)) $(($2 + 10)) mousemove --sync $(($1 / 2)) $(($2 / 2))
+}
+
+# start_kwin ARGUMENTS...: KWin with ARGUMENTS on a D-Bus session of its own,
+# running a session program that writes down its DISPLAY and bus address;
+# sets kwin_display and kwin_bus once it has. The installed binary carries a
+# file capability, which a container without it may refuse to execute; a
+# copy carries none and needs none. Ending dbus-run-session ends neither
+# KWin, its XWayland nor the bus: the cleanup ends the session's program,
+# with which KWin exits, then KWin, and the bus last.
+start_kwin() {
+  local session _
+  cp /usr/bin/kwin_wayland "$workdir/kwin_wayland"
+  env KWIN_COMPOSE=Q dbus-run-session -- "$workdir/kwin_wayland" "$@" --exit-with-session \
+    "sh -c 'echo \$\$ >$workdir/kwin.session; echo \$DISPLAY \$DBUS_SESSION_BUS_ADDRESS >$workdir/kwin.env; exec sleep 100000'" \
+    >"$workdir/wm.log" 2>&1 &
+  session=$!
+  pids+=($session)
+  for _ in $(seq 300); do [[ -s $workdir/kwin.env ]] && break; sleep 0.1; done
+  [[ -s $workdir/kwin.env ]] || fail "KWin did not start: $(tail -5 "$workdir/wm.log")"
+  read -r kwin_display kwin_bus <"$workdir/kwin.env"
+  pids+=($(pgrep -f "^$workdir/kwin_wayland") $(cat "$workdir/kwin.session"))
+  pids=($(pgrep -P "$session" -x dbus-daemon) "${pids[@]}")
+}
+
 # find_window: the X window titled Крамелит, waiting up to ten seconds.
 find_window() {
   local _ w
@@ -69,6 +107,36 @@ find_window() {
     sleep 0.1
   done
   return 1
+}
+
+# shot_until NAME TEST...: takes the script's screenshot NAME (its function
+# `shot`) again until the command TEST succeeds, for up to ten seconds: on a
+# loaded machine a repaint comes late. 1 when it never did.
+shot_until() {
+  local name=$1 deadline=$((SECONDS + 10))
+  shift
+  while :; do
+    shot "$name"
+    "$@" && return 0
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# stuck_report PID [WINDOW]: what a program that should have ended is doing,
+# on stderr: its state, whether WINDOW is still mapped and has the focus,
+# and, where gdb is installed, where each of its threads stands; so that a
+# failed end shows whether the program never saw the key or hangs on its
+# way out.
+stuck_report() {
+  local pid=$1 window=${2:-}
+  echo "$name: pid $pid still runs ($(awk '/^State:/{print $2, $3}' "/proc/$pid/status" 2>/dev/null))" >&2
+  if [[ -n $window ]]; then
+    echo "$name: window $window: $(xwininfo -id "$window" 2>&1 | awk '/Map State:/{print $3}' | head -n 1)," \
+      "focus: $(xdotool getwindowfocus 2>/dev/null)" >&2
+  fi
+  command -v gdb >/dev/null &&
+    timeout 60 gdb -p "$pid" -batch -ex 'thread apply all bt 12' 2>/dev/null | grep -E '^(Thread|#)' >&2
 }
 
 # esc_until_exit PID [xdotool key options...]: presses Esc until PID ends
@@ -84,14 +152,27 @@ esc_until_exit() {
       sleep 0.1
     done
   done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end on Esc"
+  if kill -0 "$pid" 2>/dev/null; then
+    stuck_report "$pid"
+    fail "the program did not end on Esc"
+  fi
   wait "$pid"
 }
 
-# wait_exit PID: its exit status, or fails after five seconds.
+# wait_exit PID [WINDOW]: its exit status, or fails after five seconds. With
+# WINDOW (the program was told to end by a key or a click on it), a program
+# still running is then told once more with Esc, and the message says
+# whether that ended it: the first was lost, or it hangs on its way out.
 wait_exit() {
   local _
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$1" 2>/dev/null && fail "the program did not end"
+  if kill -0 "$1" 2>/dev/null; then
+    stuck_report "$1" "${2:-}"
+    [[ -n ${2:-} ]] || fail "the program did not end"
+    xdotool key --window "$2" Escape keyup Escape 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$1" 2>/dev/null && fail "the program did not end, nor on a second Esc"
+    fail "the program did not end, but did on a second Esc (status $(wait "$1"; echo $?))"
+  fi
   wait "$1"
 }

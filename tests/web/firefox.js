@@ -2,17 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // The page in Debian's Firefox ESR, driven over WebDriver BiDi: it starts,
-// a key types, a wrong answer is "ошибка", and the fonts are the page's.
+// a key types, a wrong answer is "ошибка", the fonts are the page's, and the
+// buttons show their faces' pictures pixel for pixel.
 //
 //   node tests/web/firefox.js DIR
 'use strict';
 
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { Serve, Check, Run } = require('./support');
 
+const dir = process.argv[2];
 const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
 
 (async () => {
@@ -20,7 +23,7 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
     console.log(`skip Firefox: no ${firefox}`);
     return;
   }
-  const server = await Serve(process.argv[2]);
+  const server = await Serve(dir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kramelit-firefox-'));
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: firefox, headless: true, userDataDir: profile,
@@ -45,6 +48,32 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
         return [...document.fonts].map((f) => f.status);
       });
       Check(faces.length === 3 && faces.every((s) => s === 'loaded'), `faces ${faces}`);
+      await page.close();
+    }],
+    ['Firefox: the buttons wear their faces 1:1, under the mouse the hot one', async () => {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 672, height: 739 });
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.waitForSelector('#form.ready', { timeout: 20000 });
+      await page.mouse.move(569, 485);  // on "задание"
+      await page.waitForFunction(() => document.getElementById('SB_zad').dataset.face === 'hot');
+      const shot = path.join(profile, 'page.png');
+      await page.screenshot({ path: shot });
+      const faces = await page.evaluate(() => ['SpeedButton3', 'SB_zad'].map((id) => {
+        const face = document.querySelector(`#${id} .face`);
+        const r = face.getBoundingClientRect();
+        const [x, y] = getComputedStyle(face).backgroundPosition.split(' ').map(parseFloat);
+        return { id, left: r.left, top: r.top, width: r.width, height: r.height, x: -x, y: -y };
+      }));
+      Check(faces[1].x === faces[1].width && faces[0].x === 0, `the states' columns: ${JSON.stringify(faces)}`);
+      // The screen's face and the sheet's, pixel for pixel.
+      const rgb = (file, b, x, y) => execFileSync('convert', [file, '-crop',
+        `${b.width}x${b.height}+${x}+${y}`, '+repage', '-alpha', 'off', 'rgb:-']);
+      for (const f of faces) {
+        Check(rgb(shot, f, f.left, f.top).equals(rgb(path.join(dir, 'pictures/buttons.png'), f, f.x, f.y)),
+              `the face of ${f.id} on the screen is not its picture`);
+      }
+      await page.close();
     }],
   ]);
   await browser.close();

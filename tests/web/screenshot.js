@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // The page at 100 % (and at a device pixel ratio of 2) beside the desktop
-// window's own render in the same state, the start: the pictures where no
-// other component covers them must be the same pixels; the shapes and the
-// buttons, drawn by the browser instead of Qt, and the texts, set by the
-// browser's text engine in the same faces, must come within the stated
-// tolerances. The example row, the answer and the verdict differ by their
+// window's own render in the same state, the start: the pictures and the
+// buttons' faces where no other component covers them must be the same
+// pixels; the shapes, drawn by the browser instead of Qt, and the texts,
+// set by the browser's text engine in the same faces, must come within the
+// stated tolerances. A button under the mouse and held down is compared
+// with the desktop's render of the same. The example row, the answer and the verdict differ by their
 // random draw and are left out.
 //
 //   node tests/web/screenshot.js DIR DESKTOP_RENDER_DIR [OUT_DIR]
@@ -29,11 +30,14 @@ const [dir, desktopDir, outDir] = process.argv.slice(2);
 // baseline half a pixel away): a missing face or another caption fails by
 // far more.
 const kTextShare = 0.12;
-// Shapes and buttons: their edges are smoothed by another rasteriser, so
-// those pixels may differ, each by at most this in any channel, and on at
-// most this share of the box.
+// Shapes: their edges are smoothed by another rasteriser, so those pixels
+// may differ, each by at most this in any channel, and on at most this
+// share of the box.
 const kShapeLevels = 64;
 const kShapeShare = 0.01;
+// The buttons' faces, captions and all, are the desktop window's own
+// pixels, drawn 1:1 at both ratios: no pixel may differ at all (a face of
+// the wrong state or row, off by one pixel, or scaled, differs on hundreds).
 
 // The pixels of a PNG as RGB, through ImageMagick.
 function Pixels(file) {
@@ -74,7 +78,8 @@ async function Boxes(page) {
     const form = document.getElementById('form').getBoundingClientRect();
     const boxes = {};
     for (const e of document.querySelectorAll('#form .pic, #form .label, #form .shape, #form .key, #form .button')) {
-      const r = e.getBoundingClientRect();
+      // A key's or a button's face, without the hit area it may grow.
+      const r = (e.querySelector('.face, img') || e).getBoundingClientRect();
       const kind = e.classList.contains('label') ? 'label' : e.classList.contains('shape') ? 'shape'
           : e.classList.contains('button') ? 'button' : 'picture';
       boxes[e.id] = { kind, left: r.left - form.left, top: r.top - form.top, width: r.width,
@@ -107,7 +112,7 @@ async function Side(browser, url, scale, report) {
     const drawnAbove = Object.entries(boxes).filter(([other]) => kDrawn.has(other)).map(([, b]) => b);
     const skip = (x, y) => covered.some((b) => inside(b, x, y)) || drawnAbove.some((b) => inside(b, x, y));
     let result, ok;
-    if (box.kind === 'picture') {
+    if (box.kind === 'picture' || box.kind === 'button') {
       result = Compare(mine, theirs, { ...box, skip }, scale, 0);
       ok = result.differ === 0;
     } else if (box.kind === 'label') {
@@ -115,15 +120,44 @@ async function Side(browser, url, scale, report) {
                        scale, 64);
       ok = result.share <= kTextShare;
     } else {
-      // A shape or a button: the caption on a button is a text.
       result = Compare(mine, theirs, { ...box, skip }, scale, kShapeLevels);
-      ok = result.share <= (box.kind === 'button' ? kTextShare : kShapeShare);
+      ok = result.share <= kShapeShare;
     }
     report.push(`${scale}x ${id.padEnd(13)} ${box.kind.padEnd(8)} ${result.differ}/${result.total} px ` +
                 `differ (${(100 * result.share).toFixed(1)} %), worst ${result.worst}`);
     if (!ok) failures.push(`${id} (${box.kind}): ${result.differ} of ${result.total} pixels differ, worst ${result.worst}, at ${result.where.join(' ')}`);
   }
   Check(failures.length === 0, `at ${scale}x:\n  ${failures.join('\n  ')}`);
+}
+
+// A button's face under the mouse, and held down, beside the desktop
+// window's render of the same: "сложение" with the mouse on it, then
+// pressed (the mode dot on it is a shape of its own, compared above).
+async function Faces(browser, url, scale, report) {
+  const page = await Open(browser, url, { width: 672, height: 739, deviceScaleFactor: scale });
+  const boxes = await Boxes(page);
+  const face = boxes.SB1;
+  const dot = boxes.Sh_ind;
+  const failures = [];
+  const states = [['under the mouse', '14-hover-under-the-dot', () => page.mouse.move(584, 195)],
+                  ['held down', '15-press-under-the-dot', () => page.mouse.down()]];
+  for (const [what, desktop, act] of states) {
+    await act();
+    await page.waitForFunction(() => document.getElementById('SB1').dataset.face !== '', { timeout: 2000 });
+    const shot = path.join(outDir || fs.mkdtempSync('/tmp/kramelit-shot-'), `page-${desktop}@${scale}.png`);
+    await page.screenshot({ path: shot });
+    const result = Compare(Pixels(shot), Pixels(path.join(desktopDir, `${desktop}.render@${scale}.png`)),
+                           { ...face, skip: (x, y) => inside(dot, x, y) }, scale, 0);
+    report.push(`${scale}x SB1 ${what}: ${result.differ}/${result.total} px differ, worst ${result.worst}`);
+    if (result.differ) failures.push(`${what}: ${result.differ} of ${result.total} pixels differ, worst ${result.worst}, at ${result.where.join(' ')}`);
+  }
+  // Moved off while held, the face comes up, as on the desktop.
+  await page.mouse.move(671, 738);
+  const off = await page.$eval('#SB1', (e) => e.dataset.face);
+  await page.mouse.up();
+  await page.close();
+  Check(failures.length === 0, `the face of "сложение" at ${scale}x:\n  ${failures.join('\n  ')}`);
+  Check(off === '', `held down with the mouse moved off, the face is "${off}"`);
 }
 
 (async () => {
@@ -133,6 +167,10 @@ async function Side(browser, url, scale, report) {
   await Run([
     ['at 100 % the page draws what the desktop window draws', () => Side(browser, server.url, 1, report)],
     ['at a device pixel ratio of 2 it draws the double-size pictures', () => Side(browser, server.url, 2, report)],
+    ['a button under the mouse and held down has the desktop face, at 1x and 2x', async () => {
+      await Faces(browser, server.url, 1, report);
+      await Faces(browser, server.url, 2, report);
+    }],
     ['at browser zooms of 50 to 300 % and on a phone the whole device is there', async () => {
       // A zoom of z on a 1280×800 window is a viewport of 1280/z × 800/z
       // CSS pixels at a pixel ratio of z.

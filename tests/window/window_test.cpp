@@ -4,6 +4,7 @@
 #include "assets/picture_table.h"
 #include "drill/Spoken.h"
 #include "tests/support/pixels.h"
+#include "tests/support/places.h"
 #include "tests/support/url_catcher.h"
 #include "window/Unit1.h"
 
@@ -19,31 +20,21 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
 const QRgb kWindowGreen = qRgb(167, 241, 158);
 
-// The keys' places as a pupil sees them: the keypad's grid and the two keys
-// under the stopwatch, by their top-left corners. Written out here, not read
-// from the window's table of pictures, so that a wrong place in the table
-// fails these tests.
-const std::map<char, QPoint> kKeyCorner = {
-    {'5', {79, 300}},  {'6', {149, 300}}, {'7', {219, 300}}, {'8', {289, 300}},
-    {'9', {359, 300}}, {'0', {79, 370}},  {'1', {149, 370}}, {'2', {219, 370}},
-    {'3', {289, 370}}, {'4', {359, 370}}, {',', {79, 440}},
-};
-const QPoint kDelete{149 + 60, 440 + 24};
-const QPoint kCheck{289 + 60, 440 + 24};
-const QPoint kStopwatch{289 + 25, 620 + 24};
-const QPoint kInternet{359 + 25, 620 + 24};
-const QPoint kAddition{494 + 90, 180 + 15};
-const QPoint kSubtraction{494 + 90, 215 + 15};
-const QPoint kTask{494 + 75, 470 + 15};
-const QPoint kReset{494 + 75, 112 + 15};
-const QPoint kExit{494 + 75, 544 + 15};
+// The places a pupil clicks, read from the window's tables; the test
+// KeysAndButtonsStandWhereThePupilSeesThem pins those tables.
+using namespace kramelit::places;
+namespace key = kramelit::key_action;
 
-QPoint KeyCentre(char key) { return kKeyCorner.at(key) + QPoint(25, 24); }
+std::string Text(QRect box) {
+  return std::to_string(box.width()) + "x" + std::to_string(box.height()) + "+" +
+         std::to_string(box.x()) + "+" + std::to_string(box.y());
+}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -55,7 +46,7 @@ class WindowTest : public ::testing::Test {
   void Click(QPoint at) { QTest::mouseClick(form_.get(), Qt::LeftButton, {}, at); }
 
   void Type(const std::string& text) {
-    for (char c : text) Click(KeyCentre(c));
+    for (char c : text) Click(Typing(c));
   }
 
   std::string Expected() { return drill::DecToStr(form_->Drill().State().otv_pr); }
@@ -148,6 +139,67 @@ TEST_F(WindowTest, StartUpFrameShowsSeeThroughCornersAndTheDot) {
   EXPECT_NE(InkColumns(frame, {203, 545, 32, 60}, IsWhitish).first, -1);
 }
 
+// The keys and buttons by their top-left corners as a pupil sees them: the
+// keypad's grid, the keys under the stopwatch and the buttons' column.
+// Written out here, not read from the window's tables, so that a wrong place
+// in a table fails, though every click above follows the tables.
+TEST_F(WindowTest, KeysAndButtonsStandWhereThePupilSeesThem) {
+  const struct {
+    const char* what;
+    kramelit::KeyAction action;
+    QRect box;
+  } keys[] = {
+      {"5", key::Digit(5), {79, 300, 50, 49}},
+      {"6", key::Digit(6), {149, 300, 50, 49}},
+      {"7", key::Digit(7), {219, 300, 50, 49}},
+      {"8", key::Digit(8), {289, 300, 50, 49}},
+      {"9", key::Digit(9), {359, 300, 50, 49}},
+      {"0", key::Digit(0), {79, 370, 50, 49}},
+      {"1", key::Digit(1), {149, 370, 50, 49}},
+      {"2", key::Digit(2), {219, 370, 50, 49}},
+      {"3", key::Digit(3), {289, 370, 50, 49}},
+      {"4", key::Digit(4), {359, 370, 50, 49}},
+      {",", key::Comma, {79, 440, 50, 49}},
+      {"delete", key::Delete, {149, 440, 120, 49}},
+      {"check", key::Check, {289, 440, 120, 49}},
+      {"stopwatch", key::Stopwatch, {289, 620, 50, 49}},
+      {"internet", key::Internet, {359, 620, 50, 49}},
+  };
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.what);
+    const QPoint at = Key(key.action);
+    EXPECT_TRUE(key.box.adjusted(5, 5, -5, -5).contains(at)) << at.x() << "," << at.y();
+    int shown = 0;  // the window's keys that do this
+    for (const kramelit::Picture& row : kramelit::kPictures) {
+      if (row.action != key.action) continue;
+      const QString name = QString::fromUtf8(row.component.data(), qsizetype(row.component.size()));
+      for (TControl* control : form_->Controls()) {
+        if (control->Name() != name) continue;
+        ++shown;
+        EXPECT_EQ(Text(control->BoundsRect()), Text(key.box)) << name.toStdString();
+      }
+    }
+    EXPECT_EQ(shown, 1);
+  }
+  const struct {
+    TSpeedButton* button;
+    QPoint at;
+    QRect box;
+  } buttons[] = {
+      {form_->SB1, kAddition, {494, 180, 150, 30}},
+      {form_->SB2, kSubtraction, {494, 215, 150, 30}},
+      {form_->SB_zad, kTask, {494, 470, 150, 30}},
+      {form_->SpeedButton3, kReset, {494, 112, 150, 30}},
+      {form_->SpeedButton1, kExit, {494, 544, 150, 30}},
+  };
+  for (const auto& button : buttons) {
+    SCOPED_TRACE(button.button->Name().toStdString());
+    EXPECT_EQ(Text(button.button->BoundsRect()), Text(button.box));
+    EXPECT_TRUE(button.box.adjusted(5, 5, -5, -5).contains(button.at))
+        << button.at.x() << "," << button.at.y();
+  }
+}
+
 // Each row of the table says what its key types; the key must show that
 // glyph's picture and type it when clicked.
 TEST_F(WindowTest, EveryKeyShowsWhatItTypes) {
@@ -174,8 +226,9 @@ TEST_F(WindowTest, EveryKeyShowsWhatItTypes) {
         << "shows another picture than key_" << glyph.toStdString();
 
     // A comma goes after a digit; the answer starts empty for every key.
-    while (!Answer().isEmpty()) Click(kDelete);
-    if (!digit) Click(KeyCentre('1'));
+    for (int i = 0; i < 20 && !Answer().isEmpty(); ++i) Click(Delete());
+    ASSERT_EQ(Answer(), QString()) << "the delete key does not empty the answer";
+    if (!digit) Click(Typing('1'));
     Click(key->BoundsRect().center());
     EXPECT_EQ(Answer(), digit ? glyph : QStringLiteral("1,"));
   }
@@ -201,7 +254,7 @@ TEST_F(WindowTest, ExerciseByClickingKeys) {
   const std::string expected = Expected();
   Type(expected);
   EXPECT_EQ(Answer().toStdString(), expected);
-  Click(kCheck);
+  Click(Check());
   EXPECT_EQ(Verdict(), QStringLiteral("верно"));
   EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("0"));
 
@@ -214,17 +267,17 @@ TEST_F(WindowTest, ExerciseByClickingKeys) {
   std::string wrong = Expected();
   wrong += wrong.find(',') == std::string::npos ? ",0" : "0";
   Type(wrong);
-  Click(kCheck);
+  Click(Check());
   EXPECT_EQ(Verdict(), QStringLiteral("ошибка"));
   EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("1"));
-  Click(kCheck);
+  Click(Check());
   EXPECT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("2"));
 
   // Deleting back to the right answer clears the verdict, then it is right.
-  Click(kDelete);
+  Click(Delete());
   EXPECT_EQ(Verdict(), QString());
-  if (Expected().find(',') == std::string::npos) Click(kDelete);
-  Click(kCheck);
+  if (Expected().find(',') == std::string::npos) Click(Delete());
+  Click(Check());
   EXPECT_EQ(Verdict(), QStringLiteral("верно"));
 }
 
@@ -237,13 +290,13 @@ TEST_F(WindowTest, DeleteRemovesAWholeCharacter) {
   } cases[] = {{"1ё", "1"}, {"€", ""}, {"1𝟘", "1"}, {"𝟘𝟘", "𝟘"}, {"12", "1"}};
   for (const auto& c : cases) {
     form_->L_otv->SetCaption(QString::fromUtf8(c.before));
-    Click(kDelete);
+    Click(Delete());
     EXPECT_EQ(Answer(), QString::fromUtf8(c.after)) << c.before;
   }
 }
 
 TEST_F(WindowTest, VerdictEndsAtColumn429) {
-  Click(kCheck);  // an empty answer is wrong
+  Click(Check());  // an empty answer is wrong
   ASSERT_EQ(Verdict(), QStringLiteral("ошибка"));
   const QImage frame = Render();
   auto [first, last] = InkColumns(frame, {300, 166, 145, 36}, IsWhitish);
@@ -285,7 +338,7 @@ TEST_F(WindowTest, ModeButtonsResetAndTheDot) {
   Click(kAddition);
   EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("4"));
 
-  Click(kCheck);
+  Click(Check());
   ASSERT_EQ(form_->Lbl_osh->Caption(), QStringLiteral("1"));
   Click(kReset);
   EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("1"));
@@ -301,7 +354,7 @@ TEST_F(WindowTest, ModeButtonsResetAndTheDot) {
 
 TEST_F(WindowTest, StopwatchStartsStopsAndLeavesTheDrillAlone) {
   const QString example = form_->L_pr1->Caption();
-  Click(kStopwatch);
+  Click(Stopwatch());
   EXPECT_TRUE(form_->Timer1->Enabled());
   for (int i = 0; i < 75; ++i) form_->Timer1->OnTimer(form_->Timer1);
   auto face = [this] {
@@ -309,12 +362,12 @@ TEST_F(WindowTest, StopwatchStartsStopsAndLeavesTheDrillAlone) {
            form_->Ls->Caption();
   };
   EXPECT_EQ(face(), QStringLiteral("01:15"));
-  Click(kStopwatch);
+  Click(Stopwatch());
   EXPECT_FALSE(form_->Timer1->Enabled());
   EXPECT_EQ(face(), QStringLiteral("01:15"));
   EXPECT_EQ(form_->L_pr1->Caption(), example);
   EXPECT_EQ(form_->Lbl_zad->Caption(), QStringLiteral("1"));
-  Click(kStopwatch);
+  Click(Stopwatch());
   EXPECT_EQ(face(), QStringLiteral("00:00"));
 }
 
@@ -327,7 +380,7 @@ TEST_F(WindowTest, InternetKeyOpensTheHomePageAndNothingElse) {
   // Which addresses the build takes is tested in tests/package.
   UrlCatcher catcher(TForm1::HomePage().scheme());
   const QString before = form_->L_pr1->Caption();
-  Click(kInternet);
+  Click(Internet());
   ASSERT_EQ(catcher.Opened().size(), 1);
   EXPECT_EQ(catcher.Opened().front(), TForm1::HomePage());
   EXPECT_EQ(form_->L_pr1->Caption(), before);
