@@ -767,6 +767,9 @@ class FixedSizeKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange &&
+        event->spontaneous())
+      CompositorStateChanged();
     if (watched != window_) return false;
     switch (event->type()) {
       case QEvent::WinIdChange: WatchNativeWindow(); break;
@@ -810,6 +813,24 @@ class FixedSizeKeeper : public QObject {
     // Wayland, Qt's own title bar asks the compositor directly.
     connect(window, &QWindow::windowStateChanged, this,
             [this](Qt::WindowState state) { NativeStateChanged(state); });
+    // Its spontaneous state events are the window system's own word, as
+    // opposed to the state it took at once when we asked for another.
+    window->installEventFilter(this);
+  }
+
+  // What the window system says the window's state is now. A Wayland
+  // compositor gives its states with each configure; until it has said a
+  // maximised or full-screen state is over, a size of our own is a
+  // protocol error that ends the program.
+  void CompositorStateChanged() {
+    compositorHolds_ =
+        watchedWindow_->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!Wayland() || compositorHolds_) return;
+    // The compositor has let go of its state: the lock is back before its
+    // next configure, whose size Qt keeps within the hints (a KWin script
+    // that ends a full screen and then asks for a larger frame).
+    if (window_->maximumSize() != size_) LockSize(true);
+    if (window_->size() != size_) PutBackSoon();
   }
 
   static bool Wayland() {
@@ -827,12 +848,10 @@ class FixedSizeKeeper : public QObject {
       if (Wayland()) LockSize(false);
     } else if (state == Qt::WindowMinimized) {
       QTimer::singleShot(0, this, [this] { ComeBack(); });
-    } else if (state != Qt::WindowFullScreen && window_->maximumSize() != size_) {
-      // The compositor has let go of its state: the lock is back before its
-      // next configure, whose size Qt keeps within the hints (a KWin script
-      // that ends a full screen and then asks for a larger frame).
-      LockSize(true);
     }
+    // On Wayland the state also changes here the moment we ask to leave it,
+    // while the compositor still holds it: the lock comes back only on the
+    // compositor's word (CompositorStateChanged).
     if (window_->size() != size_) PutBackSoon();
   }
 
@@ -864,6 +883,9 @@ class FixedSizeKeeper : public QObject {
       PutBackSoon();
       return;
     }
+    // Asked to leave a state, not yet let go: the compositor's word comes
+    // with a size, which CompositorStateChanged puts back if need be.
+    if (compositorHolds_ && Wayland()) return;
     // Qt sends hints and a size only where they differ from what it holds;
     // the size it holds is the window manager's, so the request goes out.
     window_->setFixedSize(size_);
@@ -899,6 +921,7 @@ class FixedSizeKeeper : public QObject {
   QSize size_;
   QPointer<QWindow> watchedWindow_;
   bool putBackPending_ = false;
+  bool compositorHolds_ = false;  // a maximised or full-screen state, by its word
 };
 
 FixedSizeKeeper* KeeperOf(QWidget* window) {

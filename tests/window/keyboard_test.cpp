@@ -41,6 +41,12 @@ class KeyboardTest : public ::testing::Test {
     return focused ? focused->AccessibleText().toStdString() : std::string();
   }
   std::string Answer() const { return form_->L_otv->Caption().toStdString(); }
+  // Tabs on to the control named `name`; fails when more Tabs than the
+  // window has controls do not reach it, rather than Tabbing for ever.
+  void TabTo(const std::string& name) {
+    for (int i = 0; i < 64 && Focused() != name; ++i) QTest::keyClick(form_.get(), Qt::Key_Tab);
+    ASSERT_EQ(Focused(), name) << "Tab does not reach it";
+  }
 
   std::unique_ptr<TForm1> form_;
 };
@@ -66,7 +72,7 @@ TEST_F(KeyboardTest, TabAndShiftTabGoRoundInReadingOrder) {
 }
 
 TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedKeyOncePerPress) {
-  while (Focused() != std::string("цифра 5")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(TabTo("цифра 5"));
   Press(Qt::Key_Space, " ");
   EXPECT_EQ(Answer(), "5");
   Press(Qt::Key_Return, "\r");
@@ -78,7 +84,7 @@ TEST_F(KeyboardTest, SpaceAndEnterPressTheFocusedKeyOncePerPress) {
   EXPECT_EQ(Answer(), "555");
 
   // A button the same way: the task button draws a new example.
-  while (Focused() != std::string("задание")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(TabTo("задание"));
   const QString tasks = form_->Lbl_zad->Caption();
   Press(Qt::Key_Space, " ");
   EXPECT_EQ(form_->Lbl_zad->Caption().toInt(), tasks.toInt() + 1);
@@ -107,7 +113,7 @@ TEST_F(KeyboardTest, TypingWorksFromAnywhereThroughTheKeysRules) {
       {Qt::Key_Minus, "-", Qt::KeypadModifier, "0,"},
   };
   // Wherever the focus is: on a button far from the keypad.
-  while (Focused() != std::string("сброс")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(TabTo("сброс"));
   for (const Step& step : steps) {
     Press(step.key, QString::fromUtf8(step.text), step.modifiers);
     EXPECT_EQ(Answer(), step.answer) << "after " << step.text;
@@ -128,7 +134,7 @@ TEST_F(KeyboardTest, TheRightAnswerTypedAndCheckedFromTheKeyboard) {
 }
 
 TEST_F(KeyboardTest, EscEndsEvenWhileTheStopwatchRuns) {
-  while (Focused() != std::string("секундомер")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(TabTo("секундомер"));
   Press(Qt::Key_Space, " ");
   ASSERT_TRUE(form_->Timer1->Enabled());
   QTest::keyClick(form_.get(), Qt::Key_Escape);
@@ -156,7 +162,7 @@ TEST_F(KeyboardTest, FocusIsDrawnOnlyAfterTheKeyboardIsUsed) {
   EXPECT_EQ(outside, 0) << "the focus changed pixels outside the focused key";
 
   // The buttons draw their focus too.
-  while (Focused() != std::string("задание")) QTest::keyClick(form_.get(), Qt::Key_Tab);
+  ASSERT_NO_FATAL_FAILURE(TabTo("задание"));
   const QRect button = form_->SB_zad->BoundsRect();
   EXPECT_NE(form_->Render().copy(button), untouched.copy(button)) << "no focus on the task button";
 
