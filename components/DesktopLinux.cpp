@@ -24,6 +24,8 @@
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -557,30 +559,52 @@ constexpr rlim_t kAddressSpaceNeeded = rlim_t(256) << 20;
 // are tried at once first. 10 run once the window shows.
 constexpr int kThreadsNeeded = 12;
 
-bool ThreadsStart() {
+struct ThreadGate {
   std::mutex mutex;
-  std::condition_variable released;
-  bool done = false;
-  std::vector<std::thread> threads;
-  std::string why;
-  try {
-    for (int i = 0; i < kThreadsNeeded; ++i)
-      threads.emplace_back([&] {
-        std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return done; });
-      });
-  } catch (const std::system_error& e) {
-    why = e.what();
+  std::condition_variable opened;
+  bool open = false;
+};
+
+void* WaitAtGate(void* gate) {
+  auto* g = static_cast<ThreadGate*>(gate);
+  std::unique_lock lock(g->mutex);
+  g->opened.wait(lock, [g] { return g->open; });
+  return nullptr;
+}
+
+// The threads tried are kept on the processor the start runs on. Once a
+// process has had threads on many processors, each later change to its
+// memory map (every library and plugin Qt loads is one) must be told to all
+// of them, which, on a virtual machine above all, cost the start more than
+// the threads themselves. Their stacks are the size Qt's threads get, so
+// the address space is tried as well.
+bool ThreadsStart() {
+  ThreadGate gate;
+  pthread_attr_t attributes;
+  const bool attributed = pthread_attr_init(&attributes) == 0;
+  cpu_set_t here;
+  CPU_ZERO(&here);
+  if (const int processor = sched_getcpu(); attributed && processor >= 0) {
+    CPU_SET(processor, &here);
+    (void)pthread_attr_setaffinity_np(&attributes, sizeof here, &here);
   }
+  std::vector<pthread_t> threads;
+  int error = 0;
+  for (int i = 0; i < kThreadsNeeded && error == 0; ++i) {
+    pthread_t thread;
+    error = pthread_create(&thread, attributed ? &attributes : nullptr, WaitAtGate, &gate);
+    if (error == 0) threads.push_back(thread);
+  }
+  if (attributed) pthread_attr_destroy(&attributes);
   {
-    std::lock_guard lock(mutex);
-    done = true;
+    std::lock_guard lock(gate.mutex);
+    gate.open = true;
   }
-  released.notify_all();
-  for (std::thread& thread : threads) thread.join();
-  if (why.empty()) return true;
+  gate.opened.notify_all();
+  for (const pthread_t thread : threads) pthread_join(thread, nullptr);
+  if (error == 0) return true;
   std::fprintf(stderr, "%s: too few threads can start: %zu of the %d the window needs (%s)\n",
-               program_invocation_short_name, threads.size(), kThreadsNeeded, why.c_str());
+               program_invocation_short_name, threads.size(), kThreadsNeeded, std::strerror(error));
   return false;
 }
 
