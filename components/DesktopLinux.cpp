@@ -4,6 +4,7 @@
 // The desktop on Linux and the other systems of X11 and Wayland.
 
 #include "components/Desktop.h"
+#include "components/ScreenFit.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
@@ -372,11 +372,9 @@ bool FractionalWaylandScale() {
     }
     if (RoundTrip(display, deadline)) {
       for (const auto& output : outputs.outputs) {
-        if (output->mode.isEmpty() || output->logicalSize.isEmpty()) continue;
         const bool turned = output->transform % 2 == 1;  // 90 or 270, flipped or not
-        const int across = turned ? output->mode.height() : output->mode.width();
-        const qreal scale = qreal(across) / output->logicalSize.width();
-        if (std::abs(scale - std::round(scale)) > 0.01) fractional = true;
+        if (IsFractionalScale(OutputScale(output->mode, output->logicalSize, turned)))
+          fractional = true;
       }
     }
   }

@@ -46,3 +46,15 @@ QSize ScaledClient(QSize layout, qreal scale) {
 }
 
 QMargins AssumedFrame() { return QMargins(4, 30, 4, 4); }
+
+qreal OutputScale(QSize mode, QSize logical, bool quarterTurned) {
+  if (mode.isEmpty() || logical.isEmpty()) return 0;
+  const int across = quarterTurned ? mode.height() : mode.width();
+  return qreal(across) / logical.width();
+}
+
+bool IsFractionalScale(qreal scale) {
+  // A logical size is a whole number of pixels: 1367 pixels at 2 are 684
+  // logical ones, 1.9985.
+  return scale > 0 && std::abs(scale - std::round(scale)) > 0.01;
+}

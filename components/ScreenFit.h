@@ -49,3 +49,12 @@ QSize ScaledClient(QSize layout, qreal scale);
 // manager reparents the window only once it is shown. A typical title bar
 // and border; the fit is made again once the real frame is known.
 QMargins AssumedFrame();
+
+// An output's pixels per logical pixel, from its mode (in the output's own
+// orientation) and its logical size (in the desktop's): a quarter turn
+// swaps the mode's sides. 0 where either is unknown.
+qreal OutputScale(QSize mode, QSize logical, bool quarterTurned);
+
+// Whether a scale is not a whole number: 1.25 and 1.5 are, 2 is not, nor a
+// scale off a whole one by no more than the rounding of a logical size.
+bool IsFractionalScale(qreal scale);

@@ -102,4 +102,35 @@ INSTANTIATE_TEST_SUITE_P(
              {1280, 0}}),
     [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
+// A Wayland output's scale, from its mode and its logical size, as the
+// compositor reports them: whether the program should come up as a Wayland
+// client there, drawn at the output's pixels, instead of being stretched.
+struct OutputCase {
+  const char* what;
+  QSize mode;
+  QSize logical;
+  bool quarterTurned;
+  qreal scale;
+  bool fractional;
+};
+
+TEST(OutputScaleTest, FromModeAndLogicalSize) {
+  const OutputCase cases[] = {
+      {"1.5 (KWin, sway)", {1920, 1080}, {1280, 720}, false, 1.5, true},
+      {"1.25 rounded (1366 / 1.25 = 1092.8)", {1366, 768}, {1093, 614}, false, 1366.0 / 1093, true},
+      {"whole 2", {2560, 1440}, {1280, 720}, false, 2, false},
+      {"whole 2 rounded (1367 / 2 = 683.5)", {1367, 768}, {684, 384}, false, 1367.0 / 684, false},
+      {"1", {1024, 768}, {1024, 768}, false, 1, false},
+      {"turned a quarter at 1.5", {1920, 1080}, {720, 1280}, true, 1.5, true},
+      {"turned a quarter at 2", {2560, 1440}, {720, 1280}, true, 2, false},
+      {"no logical size yet", {1920, 1080}, {0, 0}, false, 0, false},
+      {"no current mode", {0, 0}, {1280, 720}, false, 0, false},
+  };
+  for (const OutputCase& c : cases) {
+    const qreal scale = OutputScale(c.mode, c.logical, c.quarterTurned);
+    EXPECT_NEAR(scale, c.scale, 1e-9) << c.what;
+    EXPECT_EQ(IsFractionalScale(scale), c.fractional) << c.what;
+  }
+}
+
 }  // namespace
