@@ -6,6 +6,7 @@
 #include "components/Desktop.h"
 #include "components/ScreenFit.h"
 
+#include <qpa/qplatformnativeinterface.h>
 #include <QAccessible>
 #include <QDir>
 #include <QEvent>
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -748,6 +750,77 @@ namespace {
 
 constexpr char kKeeperName[] = "kramelit-fixed-size-keeper";
 
+// A Wayland client hears nothing when the compositor minimises it, and
+// without a task bar the pupil has no way back to it. A window on the
+// screen is drawn by the compositor, and a surface that asks is told when
+// it has been (a frame callback), covered by another window or not; a
+// minimised one is not drawn and is never told. So every second the surface
+// asks, in a commit that carries nothing else (what is drawn stays as it
+// is), and a window that goes unanswered twice running is brought back.
+class WaylandMinimiseWatch : public QObject {
+ public:
+  WaylandMinimiseWatch(QWidget* window, std::function<void()> comeBack)
+      : QObject(window), window_(window), comeBack_(std::move(comeBack)) {
+    connect(&ask_, &QTimer::timeout, this, [this] { Ask(); });
+    ask_.start(kAskEveryMs);
+  }
+  ~WaylandMinimiseWatch() override { Forget(); }
+
+ private:
+  static constexpr int kAskEveryMs = 1000;
+  static constexpr int kAnswerWithinMs = 1000;
+  static constexpr int kUnansweredToComeBack = 2;
+
+  wl_surface* Surface() const {
+    QWindow* window = window_->windowHandle();
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!window || !native || !window->handle() || !window_->isVisible()) return nullptr;
+    return static_cast<wl_surface*>(
+        native->nativeResourceForWindow(QByteArrayLiteral("surface"), window));
+  }
+
+  void Ask() {
+    if (callback_) {
+      // Still unanswered a whole while after the question.
+      if (std::chrono::steady_clock::now() - asked_ < std::chrono::milliseconds(kAnswerWithinMs))
+        return;
+      Forget();
+      if (++unanswered_ >= kUnansweredToComeBack && surface_ == Surface()) {
+        unanswered_ = 0;
+        comeBack_();
+        return;  // a new surface: asked from the next round on
+      }
+    }
+    surface_ = Surface();
+    if (!surface_) {
+      unanswered_ = 0;
+      return;
+    }
+    static constexpr wl_callback_listener kListener = {[](void* data, wl_callback*, uint32_t) {
+      auto* watch = static_cast<WaylandMinimiseWatch*>(data);
+      watch->Forget();
+      watch->unanswered_ = 0;
+    }};
+    callback_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(callback_, &kListener, this);
+    wl_surface_commit(surface_);
+    asked_ = std::chrono::steady_clock::now();
+  }
+
+  void Forget() {
+    if (callback_) wl_callback_destroy(callback_);
+    callback_ = nullptr;
+  }
+
+  QWidget* window_;
+  std::function<void()> comeBack_;
+  QTimer ask_;
+  wl_surface* surface_ = nullptr;  // the surface the question went to
+  wl_callback* callback_ = nullptr;
+  std::chrono::steady_clock::time_point asked_;
+  int unanswered_ = 0;
+};
+
 // Keeps its window at one size and in its normal state. A child of the
 // window, it watches the window's events and its native window's states.
 class FixedSizeKeeper : public QObject {
@@ -756,6 +829,7 @@ class FixedSizeKeeper : public QObject {
     setObjectName(QLatin1String(kKeeperName));
     window->installEventFilter(this);
     WatchNativeWindow();
+    if (Wayland()) new WaylandMinimiseWatch(window, [this] { ComeBack(); });
   }
 
   void Fix(QSize size) {

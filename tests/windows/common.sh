@@ -63,6 +63,25 @@ wait_until() {
   eval "$2"
 }
 
+# wine_settles SECONDS WHAT: waits until every process of the session's Wine
+# has ended. A wait with no deadline hung a loaded run for minutes with no
+# word of what was left; this one names it. When only Wine's own helpers
+# (its desktop, its services) outlive the program, they are ended, since
+# nothing of the program's is left to wait for; anything else fails.
+wine_settles() {
+  local seconds=$1 what=$2 left
+  timeout "$seconds" wineserver -w && return 0
+  local pid
+  left=$(for pid in $(pgrep -u "$(id -u)" -f '\.exe'); do
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null &&
+      tr '\0' ' ' <"/proc/$pid/cmdline" && echo
+  done | grep -v -i -E '\\(explorer|services|winedevice|plugplay|svchost|rpcss|conhost)\.exe' || true)
+  [[ -z $left ]] || fail "$what: still running after $seconds s: $left"
+  echo "$name: $what: only Wine's own helpers were left after $seconds s; ended" >&2
+  wineserver -k
+  timeout 10 wineserver -w || fail "$what: Wine did not end"
+}
+
 # start_program EXE [ARGS]: starts it from its own folder and waits for the
 # window titled Крамелит.
 start_program() {
