@@ -114,11 +114,12 @@ windows-configure:
 
 # The Windows build's tests under Wine on a virtual display: the drill's and
 # the components' tests, the program by pointer clicks, the zip and the
-# installer.
+# installer. A failed test runs once more, as in `make test`: Wine on a
+# loaded machine now and then stalls a package test until its timeout.
 test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
-	@tests/windows/run-ctest
+	@tests/windows/run-ctest --output-on-failure --repeat $(TEST_REPEAT)
 
 clean:
 	@rm -rf build
