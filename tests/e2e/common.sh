@@ -7,7 +7,17 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
-fail() { echo "$name: FAIL: $*" >&2; exit 1; }
+# A test that keeps its screenshots in $workdir names in `failed_shots` the
+# folder they are copied to when it fails, for whoever reads the failure.
+failed_shots=
+fail() {
+  if [[ -n $failed_shots ]]; then
+    mkdir -p "$failed_shots" && cp "$workdir"/*.png "$failed_shots"/ 2>/dev/null
+    echo "$name: screenshots in $failed_shots" >&2
+  fi
+  echo "$name: FAIL: $*" >&2
+  exit 1
+}
 
 need() {
   for tool in "$@"; do
