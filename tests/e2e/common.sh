@@ -94,15 +94,21 @@ weston_takes_pointer() {
 # KWin, its XWayland nor the bus: the cleanup ends the session's program,
 # with which KWin exits, then KWin, and the bus last.
 start_kwin() {
-  local session _
+  local session
   cp /usr/bin/kwin_wayland "$workdir/kwin_wayland"
   env KWIN_COMPOSE=Q dbus-run-session -- "$workdir/kwin_wayland" "$@" --exit-with-session \
     "sh -c 'echo \$\$ >$workdir/kwin.session; echo \$DISPLAY \$DBUS_SESSION_BUS_ADDRESS >$workdir/kwin.env; exec sleep 100000'" \
     >"$workdir/wm.log" 2>&1 &
   session=$!
   pids+=($session)
-  for _ in $(seq 300); do [[ -s $workdir/kwin.env ]] && break; sleep 0.1; done
-  [[ -s $workdir/kwin.env ]] || fail "KWin did not start: $(tail -5 "$workdir/wm.log")"
+  # KWin with its XWayland takes seconds to start, and far longer on a
+  # loaded machine: the wait is by the clock, and ends early if KWin ended.
+  local deadline=$((SECONDS + 60))
+  until [[ -s $workdir/kwin.env ]]; do
+    kill -0 "$session" 2>/dev/null || fail "KWin ended before its session started: $(tail -5 "$workdir/wm.log")"
+    ((SECONDS < deadline)) || fail "KWin did not start in 60 s: $(tail -5 "$workdir/wm.log")"
+    sleep 0.1
+  done
   read -r kwin_display kwin_bus <"$workdir/kwin.env"
   pids+=($(pgrep -f "^$workdir/kwin_wayland") $(cat "$workdir/kwin.session"))
   pids=($(pgrep -P "$session" -x dbus-daemon) "${pids[@]}")
