@@ -50,6 +50,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -1019,16 +1020,23 @@ void FreeWindowSize(QWidget* window) {
 
 namespace {
 
+// The server's atom for `name`, or XCB_ATOM_NONE where the server did not
+// answer or, with `onlyIfExists`, has no such atom yet.
+xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name, bool onlyIfExists) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, onlyIfExists, uint16_t(name.size()), name.data()), nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
 // The frame a window manager that writes _NET_FRAME_EXTENTS declares for
-// the window, as Qt reads it.
+// the window, as Qt reads it. Where no client has named the atom, no window
+// manager writes it: it is not made here.
 std::optional<QMargins> DeclaredFrame(xcb_connection_t* connection, xcb_window_t window) {
-  static constexpr char kFrameExtents[] = "_NET_FRAME_EXTENTS";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 1, std::strlen(kFrameExtents), kFrameExtents),
-      nullptr);
-  if (!atom) return std::nullopt;
-  const xcb_atom_t extents = atom->atom;
-  std::free(atom);
+  const xcb_atom_t extents = InternAtom(connection, "_NET_FRAME_EXTENTS", true);
   if (extents == XCB_ATOM_NONE) return std::nullopt;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
@@ -1136,12 +1144,8 @@ void SetNativeWindowTitle(QWidget* window, const QString& title) {
   // Qt has just written its own through Xlib, whose queue goes out first.
   XFlush(x11->display());
   xcb_connection_t* connection = x11->connection();
-  static constexpr char kUtf8String[] = "UTF8_STRING";
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, std::strlen(kUtf8String), kUtf8String), nullptr);
-  if (!reply) return;
-  const xcb_atom_t utf8String = reply->atom;
-  std::free(reply);
+  const xcb_atom_t utf8String = InternAtom(connection, "UTF8_STRING", false);
+  if (utf8String == XCB_ATOM_NONE) return;
   const QByteArray bytes = title.toUtf8();
   // WM_ICON_NAME, which Qt leaves unset, is what task bars and pagers that
   // predate _NET_WM_ICON_NAME show for the window: the title too.
