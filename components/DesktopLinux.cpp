@@ -170,27 +170,37 @@ bool XAnswers(const std::string& display) {
   }
 }
 
-// Where libwayland-client would connect: WAYLAND_SOCKET, an inherited
-// connection, is taken on trust; otherwise the socket `name`, relative to
-// XDG_RUNTIME_DIR unless absolute.
-bool WaylandAnswers(const std::string& name) {
-  if (!Env("WAYLAND_SOCKET").empty()) return true;
+// A connection to the Wayland socket `name`, relative to XDG_RUNTIME_DIR
+// unless absolute, where libwayland-client would look for it; -1 where none
+// is made. Made here, not by libwayland, which would say on stderr that the
+// runtime folder is missing.
+int ConnectToWayland(const std::string& name) {
   std::string path = name;
   if (path[0] != '/') {
     const std::string runtime = Env("XDG_RUNTIME_DIR");
-    if (runtime.empty()) return false;
+    if (runtime.empty()) return -1;
     path = runtime + "/" + path;
   }
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return false;
+  if (path.size() >= sizeof address.sun_path) return -1;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  const bool answers =
-      connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
   close(fd);
-  return answers;
+  return -1;
+}
+
+// Whether a compositor answers where libwayland-client would connect:
+// WAYLAND_SOCKET, an inherited connection, is taken on trust; otherwise
+// the socket `name`.
+bool WaylandAnswers(const std::string& name) {
+  if (!Env("WAYLAND_SOCKET").empty()) return true;
+  const int fd = ConnectToWayland(name);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -360,8 +370,13 @@ bool FractionalWaylandScale() {
   // An inherited connection (WAYLAND_SOCKET) is there to be taken once, by
   // Qt.
   const std::string name = Env("WAYLAND_DISPLAY");
-  if (name.empty() || !Env("WAYLAND_SOCKET").empty() || !WaylandAnswers(name)) return false;
-  wl_display* display = wl_display_connect(nullptr);
+  if (name.empty() || !Env("WAYLAND_SOCKET").empty()) return false;
+  // The one connection both tells whether a compositor answers and asks it.
+  const int fd = ConnectToWayland(name);
+  if (fd < 0) return false;
+  // The display owns the connection from here, and closes it, also when it
+  // cannot be made (out of memory).
+  wl_display* display = wl_display_connect_to_fd(fd);
   if (!display) return false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   WaylandOutputs outputs;
