@@ -3,8 +3,8 @@
 #
 # What the Windows tests share: an Xvfb and a Wine prefix of their own, the
 # program's window found and checked, pointer clicks on its keys (client
-# coordinates, the same layout the X-level monkey keeps), screenshots and
-# crops of them compared. Source it, then set `name`.
+# coordinates, at the places the build lists from the window's tables),
+# screenshots and crops of them compared. Source it, then set `name`.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/tests/support/xvfb.sh"
 
@@ -122,14 +122,18 @@ check_window() {
   echo "$name: window ${WIDTH}x${HEIGHT} at ($X,$Y), titled Крамелит, with its icon"
 }
 
-# The keys and buttons, at their middles.
-declare -A keys=(
-  [5]="104 324" [6]="174 324" [7]="244 324" [8]="314 324" [9]="384 324"
-  [0]="104 394" [1]="174 394" [2]="244 394" [3]="314 394" [4]="384 394"
-  [comma]="104 464" [delete]="209 464" [check]="349 464"
-  [stopwatch]="314 644" [web]="384 644"
-  [reset]="569 127" [addition]="569 195" [subtraction]="569 230" [task]="569 485" [exit]="569 559"
-)
+# The keys and buttons, at their middles: read_places FILE fills the table
+# from the build's list (`name x y` a line), which comes from the window's
+# own tables; a name missing there fails at its click ("no key").
+declare -A keys=()
+read_places() {
+  [[ -s $1 ]] || fail "no list of the window's places in $1"
+  local key x y
+  while read -r key x y; do
+    [[ $x =~ ^[0-9]+$ && $y =~ ^[0-9]+$ ]] || fail "$1: not a place: $key $x $y"
+    keys[$key]="$x $y"
+  done <"$1"
+}
 # What each key changes on the screen, so that a click is waited for.
 declare -A watches=(
   [comma]="0 116 490 33" [delete]="0 116 490 33" [check]="310 166 120 36"
