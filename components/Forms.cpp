@@ -49,12 +49,10 @@ TForm::TForm()
   refitTimer_.setInterval(kStillMs);
   connect(&refitTimer_, &QTimer::timeout, this, [this] {
     // A state the keeper is undoing: the frame and the size say nothing yet.
+    // Its end is a state change of its own, which arms the fit again.
     Qt::WindowStates states = windowState();
     if (const QWindow* window = windowHandle()) states |= window->windowStates();
-    if (states & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-      refitTimer_.start();
-      return;
-    }
+    if (states & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
     Refit(std::exchange(refitPlace_, FitPlace::kScaleOnly));
   });
 }
