@@ -71,8 +71,11 @@ wait_until() {
 wine_settles() {
   local seconds=$1 what=$2 left
   timeout "$seconds" wineserver -w && return 0
-  local pid
-  left=$(for pid in $(pgrep -u "$(id -u)" -f '\.exe'); do
+  local pid wine_pids
+  # Listed before the filter starts: a filter running beside the listing
+  # names .exe on its own command line and would list itself.
+  wine_pids=$(pgrep -u "$(id -u)" -f '\.exe')
+  left=$(for pid in $wine_pids; do
     grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null &&
       tr '\0' ' ' <"/proc/$pid/cmdline" && echo
   done | grep -v -i -E '\\(explorer|services|winedevice|plugplay|svchost|rpcss|conhost)\.exe' || true)
