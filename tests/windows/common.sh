@@ -50,7 +50,7 @@ wine_reg() {
   shift
   printf '%s\r\n' 'REGEDIT4' '' "[$key]" "$@" '' >"$reg"
   wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
-  wineserver -w
+  wine_settles 60 "writing the registry"
 }
 
 # wait_until SECONDS 'CONDITION': 0 as soon as it holds, 1 at the deadline.
