@@ -43,3 +43,30 @@ fresh_xvfb() {
     sleep 0.1
   done
 }
+
+# The X clients the tests run, each with a deadline. Debian 12's X server
+# now and then keeps a reply it could not write at once until some other
+# client wakes it: on a loaded machine an `xdotool search` waited minutes
+# for its answer, and had it the moment another client asked the server
+# anything. A query that does not answer is ended and asked again on a new
+# connection, which wakes the server for the first as well; a command that
+# changes something (a click, a key, a move) is not repeated, only bounded.
+# x_query SECONDS COMMAND...: COMMAND, asked twice at most.
+x_query() {
+  local seconds=$1 status
+  shift
+  timeout "$seconds" "$@"
+  status=$?
+  ((status == 124)) || return "$status"
+  echo "${name:-x}: $1 did not answer in $seconds s; asked again" >&2
+  timeout "$seconds" "$@"
+}
+xdotool() {
+  case $1 in
+    search | get*) x_query 15 xdotool "$@" ;;
+    *) timeout 30 xdotool "$@" ;;
+  esac
+}
+xprop() { x_query 15 xprop "$@"; }
+xwininfo() { x_query 15 xwininfo "$@"; }
+import() { x_query 60 import "$@"; }

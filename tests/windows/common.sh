@@ -50,7 +50,7 @@ wine_reg() {
   shift
   printf '%s\r\n' 'REGEDIT4' '' "[$key]" "$@" '' >"$reg"
   wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
-  wineserver -w
+  wine_settles 60 "writing the registry"
 }
 
 # wait_until SECONDS 'CONDITION': 0 as soon as it holds, 1 at the deadline.
@@ -65,24 +65,40 @@ wait_until() {
 
 # wine_settles SECONDS WHAT: waits until every process of the session's Wine
 # has ended. A wait with no deadline hung a loaded run for minutes with no
-# word of what was left; this one names it. When only Wine's own helpers
-# (its desktop, its services) outlive the program, they are ended, since
-# nothing of the program's is left to wait for; anything else fails.
+# word of what was left; this one names what is left after SECONDS. Wine's
+# own helpers (its desktop, its services) end a few seconds after the last
+# program, but now and then one of them (a winedevice.exe reading a pipe)
+# never does: once only helpers have been left for 20 s, they are ended,
+# since nothing of the program's is left to wait for.
 wine_settles() {
-  local seconds=$1 what=$2 left
-  timeout "$seconds" wineserver -w && return 0
+  local seconds=$1 what=$2 deadline=$((SECONDS + $1)) alone_since="" left
+  until timeout 2 wineserver -w; do
+    left=$(wine_left)
+    if [[ -n $left ]]; then
+      alone_since=""
+      ((SECONDS < deadline)) || fail "$what: still running after $seconds s: $left"
+    elif [[ -z $alone_since ]]; then
+      alone_since=$SECONDS
+    elif ((SECONDS - alone_since >= 20)); then
+      echo "$name: $what: only Wine's own helpers were left, for 20 s; ended" >&2
+      wineserver -k
+      timeout 10 wineserver -w || fail "$what: Wine did not end"
+      return 0
+    fi
+  done
+}
+
+# wine_left: the command lines of the session's Wine processes that are not
+# Wine's own helpers, one a line.
+wine_left() {
   local pid wine_pids
   # Listed before the filter starts: a filter running beside the listing
   # names .exe on its own command line and would list itself.
   wine_pids=$(pgrep -u "$(id -u)" -f '\.exe')
-  left=$(for pid in $wine_pids; do
+  for pid in $wine_pids; do
     grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null &&
       tr '\0' ' ' <"/proc/$pid/cmdline" && echo
-  done | grep -v -i -E '\\(explorer|services|winedevice|plugplay|svchost|rpcss|conhost)\.exe' || true)
-  [[ -z $left ]] || fail "$what: still running after $seconds s: $left"
-  echo "$name: $what: only Wine's own helpers were left after $seconds s; ended" >&2
-  wineserver -k
-  timeout 10 wineserver -w || fail "$what: Wine did not end"
+  done | grep -v -i -E '\\(explorer|services|winedevice|plugplay|svchost|rpcss|conhost)\.exe' || true
 }
 
 # start_program EXE [ARGS]: starts it from its own folder and waits for the
