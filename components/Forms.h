@@ -156,6 +156,8 @@ class TForm : public QWidget, public ControlHost {
   // Refit once the window has neither moved nor changed size or state for
   // a moment, in its normal state.
   void RefitSoon(FitPlace place);
+  // Sets up the timer that RefitSoon starts (components/FormsPlacement.cpp).
+  void SetUpRefit();
   void WatchScreen(QScreen* screen);
 
   std::vector<TControl*> controls_;
