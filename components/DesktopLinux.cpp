@@ -1170,4 +1170,9 @@ void SetNativeWindowTitle(QWidget* window, const QString& title) {
   xcb_flush(connection);
 }
 
+// ---- The style
+
+// Qt's own, which every Qt on Linux has, whatever the desktop installed.
+QString FixedStyleName() { return QStringLiteral("Fusion"); }
+
 }  // namespace desktop

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,6 +34,8 @@ TForm::TForm()
   // Every colour of the window is the layout's; a dark desktop theme must
   // not reach the faces and bevels that the style draws.
   setPalette(desktop::FixedPalette());
+  // Nor the style that the desktop or the user chose for every program.
+  if (QStyle* style = desktop::FixedStyle()) setStyle(style);
   SetUpRefit();
 }
 
