@@ -168,8 +168,8 @@ EMSCRIPTEN_KEEPALIVE const char* kramelit_task_words() {
   return Said(drill::TaskWords(theDrill.State()));
 }
 EMSCRIPTEN_KEEPALIVE const char* kramelit_answer_words() {
-  return Said(drill::AnswerWords(
-      Caption(drill::Field::L_otv, int(drill::kLongestSpokenAnswer) + 1)));
+  return Said(
+      drill::AnswerWords(Caption(drill::Field::L_otv, int(drill::kLongestSpokenAnswer) + 1)));
 }
 EMSCRIPTEN_KEEPALIVE const char* kramelit_verdict_words() {
   const std::string verdict(Caption(drill::Field::L_ver));

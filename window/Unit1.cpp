@@ -260,7 +260,8 @@ void TForm1::FormCreate(TObject*) {
 // Esc ends the program. The keyboard also types as the picture keys do,
 // wherever the focus is: the digits of the main row and of the numpad, the
 // comma and the full stop (both the comma key) and Backspace (the delete
-// key), each a click on its key, through the same rules.
+// key), each a click on its key: through its handler and KeyPressed, by the
+// same rules, and said after it as after a click.
 void TForm1::FormKeyPress(TObject*, char16_t& Key) {
   if (Key == kEscape) {
     Close();
