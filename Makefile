@@ -21,11 +21,17 @@ deps:
 deps-test:
 	@scripts/install-deps --test
 
+# A web page's address given to make (make web KRAMELIT_HOMEPAGE=https://.../)
+# is set in the build, for the program and the page alike. The shell reads
+# it from the environment, so that no character of it is read as a command;
+# CMake checks it.
+homepage_setting = $(if $(KRAMELIT_HOMEPAGE),"-DKRAMELIT_HOMEPAGE=$$KRAMELIT_HOMEPAGE")
+
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) $(homepage_setting) >/dev/null
 
 configure-test: deps-test
-	@cmake --preset $(PRESET) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
+	@cmake --preset $(PRESET) -DKRAMELIT_BUILD_TESTS=ON $(homepage_setting) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
