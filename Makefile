@@ -11,7 +11,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean \
-	web serve test-web bench-web windows windows-configure test-windows
+	web serve test-web bench-web windows windows-configure test-windows test-trixie
 
 all: build
 
@@ -49,6 +49,11 @@ run: configure
 # (scripts/run-tests.sh). TEST_RETRY=0 runs those once too.
 test: build-test
 	@KRAMELIT_JOBS=$(JOBS) scripts/run-tests.sh $(PRESET) --output-on-failure
+
+# make test on Debian 13 in a chroot of its own (scripts/test-trixie.sh): a
+# clean clone of HEAD, so commit first. Needs root or sudo.
+test-trixie:
+	@scripts/test-trixie.sh $(JOBS)
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
