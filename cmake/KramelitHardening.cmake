@@ -21,12 +21,14 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
 # without it. A flag that the build's own flags (CXXFLAGS, LDFLAGS) or the
 # compiler itself already set is not given again: a packager's
 # -D_FORTIFY_SOURCE=3, or a compiler that defines _FORTIFY_SOURCE by
-# itself, is not redefined. -Wdate-time, a warning on __DATE__ and __TIME__
-# (which no two builds share), is always on.
+# itself, is not redefined. -DKRAMELIT_DPKG_BUILDFLAGS=OFF takes our list
+# alone.
 #
-# The build and source folders are mapped to fixed names in the debug
-# information and in __FILE__, so that the same sources built in two
-# folders give the same program to the byte (its Build ID included).
+# -Wdate-time, a warning on __DATE__ and __TIME__ (which no two builds
+# share), is always on, and the build and source folders are mapped to
+# fixed names in the debug information and in __FILE__, so that the same
+# sources built in two folders give the same program to the byte (its
+# Build ID included); these too are not given twice.
 #
 # All of it is for the ELF programs of Linux; other targets (Windows, the
 # browser) have linkers and C libraries of their own.
