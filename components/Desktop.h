@@ -5,10 +5,10 @@
 
 // Where the library meets the desktop it runs on: the window system, the
 // session bus, the fonts and the URL handler. Everything that differs from
-// one desktop to another is declared here and defined in one file per
-// platform, which the build picks (DesktopLinux.cpp for X11 and Wayland);
-// what is the same everywhere is in Desktop.cpp. Nothing here knows the
-// program.
+// one desktop to another is declared here and defined for each platform in
+// what the build picks (the folder linux/ for X11 and Wayland,
+// DesktopWindows.cpp for Windows); what is the same everywhere is in
+// Desktop.cpp. Nothing here knows the program.
 
 #include <QByteArray>
 #include <QMargins>
