@@ -46,7 +46,7 @@ bool Answers(const std::string& platform, std::string* why) {
 
 }  // namespace
 
-bool CheckDisplay() {
+bool CheckDisplay(std::string_view program) {
   if (!EnoughOfTheSystem()) return false;
   const BrokenPipesIgnored brokenPipesIgnored;
   const std::vector<std::string> platforms = PlatformsToTry();
@@ -54,7 +54,8 @@ bool CheckDisplay() {
   std::string why;
   for (const std::string& platform : platforms)
     if (Answers(platform, &why)) return true;
-  std::fprintf(stderr, "kramelit: no display to open the window on: %s\n", why.c_str());
+  std::fprintf(stderr, "%.*s: no display to open the window on: %s\n", int(program.size()),
+               program.data(), why.c_str());
   return false;
 }
 

@@ -23,7 +23,7 @@ bool SessionBusAvailable() {
 
 // An address that cannot be reached and that D-Bus does not try to start:
 // a connection to it fails at once.
-constexpr char kNoBus[] = "unix:path=/nonexistent/kramelit-no-session-bus";
+constexpr char kNoBus[] = "unix:path=/nonexistent/no-session-bus";
 
 }  // namespace
 

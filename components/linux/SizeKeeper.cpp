@@ -20,7 +20,7 @@ using namespace detail;
 
 namespace {
 
-constexpr char kKeeperName[] = "kramelit-fixed-size-keeper";
+constexpr char kKeeperName[] = "desktop-fixed-size-keeper";
 
 // Keeps its window at one size and in its normal state. A child of the
 // window, it watches the window's events and its native window's states.
