@@ -17,6 +17,7 @@ namespace desktop::detail {
 // The variable's value, empty where it is not set.
 std::string Env(const char* name);
 
+// `s` in double quotes, as the lines on the terminal name a value.
 std::string Quoted(const std::string& s);
 
 // One entry of a list of platforms: "xcb:option=value" is the platform

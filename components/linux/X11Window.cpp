@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Крамелит developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The X11 window's properties that Qt reads wrongly or writes wrongly: its
-// frame as the window manager has it now, and its title in UTF-8.
+// What Qt does not get right of an X11 window: its frame as the window
+// manager has it now, and its title, written again in UTF-8.
 
 #include "components/Desktop.h"
 
