@@ -38,14 +38,11 @@ run: configure
 	@$(BUILD)/window/kramelit
 
 # KRAMELIT_JOBS: how many jobs a test that builds the program itself may use.
-# A failed test runs once more before it counts as failed: the desktop tests
-# drive real window managers and compositors, whose own races on a loaded
-# machine (a server that turns a client away, a compositor that resizes the
-# window mid-check) are not the program's; a fault that is the program's
-# fails both runs. Every first failure is still printed.
-TEST_REPEAT ?= until-pass:2
+# Every test runs once; one that drives a window manager, a compositor, Wine
+# or a screen reader runs once more when it fails, and the summary names it
+# (scripts/run-tests.sh). TEST_RETRY=0 runs those once too.
 test: build-test
-	@KRAMELIT_JOBS=$(JOBS) ctest --preset $(PRESET) --output-on-failure --repeat $(TEST_REPEAT)
+	@KRAMELIT_JOBS=$(JOBS) scripts/run-tests.sh $(PRESET) --output-on-failure
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
@@ -114,12 +111,13 @@ windows-configure:
 
 # The Windows build's tests under Wine on a virtual display: the drill's and
 # the components' tests, the program by pointer clicks, the zip and the
-# installer. A failed test runs once more, as in `make test`: Wine on a
-# loaded machine now and then stalls a package test until its timeout.
+# installer. Every one of them runs under Wine, so each runs once more when
+# it fails, as the desktop tests of `make test` do: Wine on a loaded machine
+# now and then stalls a package test until its timeout.
 test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
-	@tests/windows/run-ctest --output-on-failure --repeat $(TEST_REPEAT)
+	@tests/windows/run-ctest --output-on-failure
 
 clean:
 	@rm -rf build

@@ -5,7 +5,11 @@
 
 #include "components/Desktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QUrl>
 
 namespace desktop {
@@ -63,6 +67,16 @@ void OpenUrl(const QUrl& url) {
   const QtMessageHandler previous = qInstallMessageHandler(DropMessage);
   (void)QDesktopServices::openUrl(url);
   qInstallMessageHandler(previous);
+}
+
+QStyle* FixedStyle() {
+  // A second application (the start may make one again) makes it again.
+  static QPointer<QStyle> style;
+  if (!style && qApp) {
+    style = QStyleFactory::create(FixedStyleName());
+    if (style) style->setParent(qApp);
+  }
+  return style;
 }
 
 }  // namespace desktop

@@ -22,6 +22,7 @@
 #include <vector>
 
 class QString;
+class QStyle;
 class QUrl;
 class QWidget;
 
@@ -103,5 +104,14 @@ void OpenUrl(const QUrl& url);
 // fixed by its layout, and the style's parts (the buttons' faces and bevels)
 // take theirs from this.
 QPalette FixedPalette();
+
+// The style the controls' faces and bevels are drawn in: the one the window
+// was drawn in on this system, whatever style the desktop or the user set
+// for every Qt program (QT_STYLE_OVERRIDE, -style, the platform theme), whose
+// faces and text colours are its own. Made once, kept by the application;
+// null where this Qt lacks it, and the application's style draws instead.
+QStyle* FixedStyle();
+// Its name, as QStyleFactory knows it: one per platform.
+QString FixedStyleName();
 
 }  // namespace desktop

@@ -82,4 +82,6 @@ QStringList SubstitutedFaces(const QString& face) {
   return table.value(face.trimmed().toLower(), QStringList{face});
 }
 
+QString FixedStyleName() { return QStringLiteral("windowsvista"); }
+
 }  // namespace desktop

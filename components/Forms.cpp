@@ -8,6 +8,7 @@
 #include "components/ScreenFit.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,6 +46,8 @@ TForm::TForm()
   // Every colour of the window is the layout's; a dark desktop theme must
   // not reach the faces and bevels that the style draws.
   setPalette(desktop::FixedPalette());
+  // Nor the style that the desktop or the user chose for every program.
+  if (QStyle* style = desktop::FixedStyle()) setStyle(style);
   refitTimer_.setSingleShot(true);
   refitTimer_.setInterval(kStillMs);
   connect(&refitTimer_, &QTimer::timeout, this, [this] {

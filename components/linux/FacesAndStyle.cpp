@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Крамелит developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The faces that stand in for the Windows ones the layout names.
+// What the window is drawn with on Linux: the faces that stand in for the
+// Windows ones the layout names, and the style of its controls.
 
 #include "components/Desktop.h"
 
@@ -29,5 +30,8 @@ QStringList SubstitutedFaces(const QString& face) {
   // fontconfig query per face at start-up.
   return {QString::fromLatin1(it->face), QString::fromLatin1(it->fallback)};
 }
+
+// Qt's own, which every Qt on Linux has, whatever the desktop installed.
+QString FixedStyleName() { return QStringLiteral("Fusion"); }
 
 }  // namespace desktop
