@@ -70,10 +70,10 @@ soak: build-test
 
 fuzz:
 	@scripts/install-deps --fuzz
-	@tests/fuzz/giflib-source build/fuzz/giflib-source
+	@tests/fuzz/giflib-source.sh build/fuzz/giflib-source
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@tests/fuzz/run build/fuzz
+	@tests/fuzz/run.sh build/fuzz
 
 # The page: a static folder in build/web that any web server can serve.
 WEB := build/web

@@ -9,7 +9,7 @@
 # files must be the same to the byte, and so must the two RPMs. Every file
 # in the package is dated by SOURCE_DATE_EPOCH when it is set, and by the
 # changelog's date when not.
-#   usage: tests/package/reproducible <source folder> <work folder>
+#   usage: tests/package/reproducible.sh <source folder> <work folder>
 # KRAMELIT_JOBS (or the number of processors) is the builds' parallelism.
 set -uo pipefail
 export TZ=UTC

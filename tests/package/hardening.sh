@@ -8,7 +8,7 @@
 # files carry it: the linker marks a program as protected only when every
 # object in it is, and a C library built without CET (Debian 12's) leaves
 # no program on that system so marked, whatever its own flags.
-#   usage: tests/package/hardening <program> <C++ compiler>
+#   usage: tests/package/hardening.sh <program> <C++ compiler>
 set -uo pipefail
 usage="usage: hardening <program> <C++ compiler>"
 program=${1:?$usage}

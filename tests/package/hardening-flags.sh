@@ -10,7 +10,7 @@
 # dpkg-buildflags, and a build without the optimiser. Each time every hardening flag is there, once, and
 # _FORTIFY_SOURCE is defined at most once; one file is compiled for real to
 # see that the compiler says nothing of a redefinition.
-#   usage: tests/package/hardening-flags <source folder> <work folder>
+#   usage: tests/package/hardening-flags.sh <source folder> <work folder>
 set -uo pipefail
 usage="usage: hardening-flags <source folder> <work folder>"
 source=${1:?$usage}

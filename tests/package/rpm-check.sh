@@ -10,7 +10,7 @@
 # the .deb in <deb folder> holds. Nothing here needs root: `rpm --root`
 # would, where the kernel lets no ordinary user have a namespace of his
 # own, for rpm then cannot chroot.
-#   usage: tests/package/rpm-check <build folder> <output folder> <deb folder> <rpmlintrc> <app id> <icon sizes...>
+#   usage: tests/package/rpm-check.sh <build folder> <output folder> <deb folder> <rpmlintrc> <app id> <icon sizes...>
 set -uo pipefail
 usage="usage: rpm-check <build folder> <output folder> <deb folder> <rpmlintrc> <app id> <icon sizes...>"
 build=${1:?$usage}

@@ -9,7 +9,7 @@
 # tests on that build. Whatever in them needs root, or the umask of root,
 # fails here. Run by an ordinary user it has nothing to add, for then the
 # package tests themselves ran as one: it says so and is skipped.
-#   usage: tests/package/unprivileged <source folder> <work folder> <app id> <icon sizes...>
+#   usage: tests/package/unprivileged.sh <source folder> <work folder> <app id> <icon sizes...>
 # KRAMELIT_JOBS (or the number of processors) is the build's parallelism.
 set -uo pipefail
 usage="usage: unprivileged <source folder> <work folder> <app id> <icon sizes...>"
@@ -65,8 +65,8 @@ step() {
 step configure cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ((failures == 0)) && step build cmake --build build/release -j "$jobs"
 if ((failures == 0)); then
-  step deb-lintian tests/package/deb-lintian "$home/build/release" "$home/out/deb" "$id" "$@"
-  step rpm-check tests/package/rpm-check "$home/build/release" "$home/out/rpm" "$home/out/deb" \
+  step deb-lintian tests/package/deb-lintian.sh "$home/build/release" "$home/out/deb" "$id" "$@"
+  step rpm-check tests/package/rpm-check.sh "$home/build/release" "$home/out/rpm" "$home/out/deb" \
     "$home/packaging/rpmlintrc" "$id" "$@"
 fi
 ((failures == 0)) && echo "unprivileged: an ordinary user builds both packages and they pass their tests"

@@ -7,7 +7,7 @@
 # under the program's id, with the modes and owners a package's files have,
 # that it depends on the very Qt it was built with, and that AppStream
 # takes the installed tree.
-#   usage: tests/package/deb-lintian <build folder> <output folder> <app id> <icon sizes...>
+#   usage: tests/package/deb-lintian.sh <build folder> <output folder> <app id> <icon sizes...>
 set -uo pipefail
 usage="usage: deb-lintian <build folder> <output folder> <app id> <icon sizes...>"
 build=${1:?$usage}
