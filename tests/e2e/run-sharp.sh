@@ -20,7 +20,7 @@ render_states=$2
 shots=$3
 mkdir -p "$shots"
 name="sharp at 1.5 under kwin"
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need kwin_wayland dbus-run-session Xvfb import convert compare xdotool
 
 # Below this the window is as sharp as the offscreen paint; the X11 window
@@ -46,30 +46,37 @@ read -r kx ky kw kh <<<"75 290 345 210"
 bx=$((kx * 3 / 2)) by=$((ky * 3 / 2)) bw=$((kw * 3 / 2)) bh=$((kh * 3 / 2))
 convert "$reference" -crop "${bw}x${bh}+$bx+$by" +repage "$workdir/ref-keypad.png"
 
+# lit SHOT: the lit box of a screenshot of the outer display, "W H X Y".
+lit() {
+  DISPLAY=$outer import -window root "$1" 2>/dev/null &&
+    convert "$1" -format '%w %h %X %Y' -trim info: 2>/dev/null | tr -d +
+}
+# shown_alone: the lit box is 1008 x 1109, as it was half a second before.
+box="" before=""
+shown_alone() {
+  local was=$before w h x y
+  sleep 0.4
+  box=$(lit "$workdir/shot.png")
+  before=$box
+  read -r w h x y <<<"$box"
+  [[ $w == 1008 && $h == 1109 && $box == "$was" ]]
+}
+
 # measure LABEL ENV...: starts the program with ENV, waits for its window on
 # KWin's output (the screenshot's only lit area, 1008 x 1109), prints the
 # MAE of its keypad and leaves the screenshot in SHOTS.
 measure() {
-  local label=$1 app _ box w h x y shot=$shots/sharp-kwin-1.5-$1.png
+  local label=$1 app w h x y shot=$shots/sharp-kwin-1.5-$1.png
   shift
   env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR DISPLAY="$xwayland" WAYLAND_DISPLAY="$socket" \
     LANG=C.UTF-8 "$@" "$program" >"$workdir/app-$label.log" 2>&1 &
   app=$!
-  pids+=($app)
-  lit() {  # the lit box of a screenshot of the outer display, "w h x y"
-    DISPLAY=$outer import -window root "$1" 2>/dev/null &&
-      convert "$1" -format '%w %h %X %Y' -trim info: 2>/dev/null | tr -d +
-  }
+  track "$app"
   # The window alone, and the same half a second later: the last window
   # has faded out, and this one's first frame is in.
-  local before=""
-  for _ in $(seq 100); do
-    box=$(lit "$workdir/shot.png")
-    read -r w h x y <<<"$box"
-    [[ $w == 1008 && $h == 1109 && $box == "$before" ]] && break
-    before=$box
-    sleep 0.5
-  done
+  before=""
+  wait_until 50 shown_alone
+  read -r w h x y <<<"$box"
   [[ $w == 1008 && $h == 1109 ]] || {
     kill "$app" 2>/dev/null
     fail "$label: no 1008 x 1109 window on KWin's output (lit: ${box:-nothing}); log: $(tail -3 "$workdir/app-$label.log")"
