@@ -178,7 +178,9 @@ track "$app"
 
 want=672x739
 if ((native)); then
-  # What the compositor has of the window: "WIDTHxHEIGHT VISIBLE".
+  # What the compositor has of the window: "WIDTHxHEIGHT VISIBLE", the size
+  # its client area's (the program's own surface, inside any title bar and
+  # border the compositor draws round it).
   if [[ $base == sway ]]; then
     seen() {
       swaymsg -t get_tree 2>/dev/null | python3 -c '
@@ -195,7 +197,10 @@ for n in walk(json.load(sys.stdin)):
     }
   else
     seen() {
-      kwin_query Крамелит 'c.frameGeometry.width + "x" + c.frameGeometry.height + " " + (c.minimized ? "no" : "yes")'
+      local surface x y w h
+      surface=$(kwin_surface Крамелит) && [[ -n $surface ]] || return 0
+      read -r x y w h <<<"$surface"
+      echo "${w}x$h $(kwin_query Крамелит 'c.minimized ? "no" : "yes"')"
     }
   fi
   size() { local s; s=$(seen); echo "${s%% *}"; }

@@ -268,6 +268,15 @@ kwin_query() {
   return 0
 }
 
+# kwin_surface CAPTION: prints "X Y W H", where KWin shows the surface of
+# its Wayland client titled CAPTION, in the output's logical pixels: the
+# client area alone, inside any title bar and border KWin draws round it.
+# Nothing where there is no such window; 1 when KWin did not answer. (For a
+# window of its XWayland, KWin's buffer is the frame: ask that X server.)
+kwin_surface() {
+  kwin_query "$1" 'c.bufferGeometry.x + " " + c.bufferGeometry.y + " " + c.bufferGeometry.width + " " + c.bufferGeometry.height'
+}
+
 # ---- The program's window -------------------------------------------------
 
 # find_window [SECONDS]: prints the X window titled Крамелит, waiting up to
