@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Крамелит developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 #
 # What the desktop tests share: an X display of their own, the window
 # managers and compositors they run the program under, the program's
@@ -13,6 +14,15 @@
 # Sourced, it makes the test's private folder $workdir and sets the cleanup
 # on EXIT. Every wait here keeps a clock (wait_until), never a count of
 # tries: on a loaded machine each try itself takes a while.
+#
+# What it holds, in order: the clock (now_ms, wait_until); the X server and
+# its clients (fresh_xvfb, x_query, xdotool, xprop, xwininfo, import);
+# failing and cleaning up (fail, need, track, on_exit, cleanup); servers and
+# managers (start_xvfb, wm_ready, start_wm, weston_takes_pointer,
+# start_kwin, kwin_script, kwin_query, kwin_surface); the window
+# (find_window, window_titled, client_area, at, box, click, load_places,
+# click_place); screenshots (shot, shot_until, pixel, changed); the
+# program's end (running, gone, stuck_report, esc_until_exit, wait_exit).
 #
 # With desktop_core_only=1 set before sourcing, only the first part comes:
 # the X server and its clients (fresh_xvfb, the xdotool, xprop, xwininfo
