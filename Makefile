@@ -58,7 +58,7 @@ bench: build-test
 	@bench/run-all $(BUILD)
 
 soak: build-test
-	@tests/soak/run $(BUILD)
+	@tests/soak/run.sh $(BUILD)
 
 fuzz:
 	@scripts/install-deps --fuzz
