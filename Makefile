@@ -55,7 +55,7 @@ assets: build-test
 	@cmake --build --preset $(PRESET) --target assets-redraw
 
 bench: build-test
-	@bench/run-all $(BUILD)
+	@bench/run-all.sh $(BUILD)
 
 soak: build-test
 	@tests/soak/run.sh $(BUILD)
