@@ -103,10 +103,11 @@ shot_until first corner_green || fail "the window was never drawn (corner $(pixe
 sleep 1
 
 # A click on a key or button by its name in the build's list. Not
-# desktop.sh's click: its move waits (--sync) for the pointer to move, and
-# Debian 12's xdotool waits for ever when it is there already, as on the
-# second of two presses of one key. The pause after each keeps the pace a
-# pupil's, which memcheck's slow program keeps up with.
+# desktop.sh's click: its move waits (--sync) until the pointer has moved,
+# and beside the program under memcheck Debian 12's xdotool waited for ever
+# on the second of two presses of one key, where the pointer is already.
+# The pause after each keeps the pace a pupil's, which memcheck's slow
+# program keeps up with.
 key() { click_unsynced ${places[$1]:?no place named $1}; }
 click_unsynced() {  # x y (client coordinates)
   local sx sy
