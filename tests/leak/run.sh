@@ -104,8 +104,9 @@ sleep 1
 
 # A click on a key or button by its name in the build's list. Not
 # desktop.sh's click: its move waits (--sync) until the pointer has moved,
-# and beside the program under memcheck Debian 12's xdotool waited for ever
-# on the second of two presses of one key, where the pointer is already.
+# and Debian 12's xdotool (3.20160805) waits 15 s for a pointer that is
+# there already, longer than desktop.sh's click allows: the second of two
+# presses of one key failed.
 # The pause after each keeps the pace a pupil's, which memcheck's slow
 # program keeps up with.
 key() { click_unsynced ${places[$1]:?no place named $1}; }
