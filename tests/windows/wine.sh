@@ -89,10 +89,7 @@ start_program() {
 }
 # window_or_gone PID: the window titled Крамелит into `window`, or PID has
 # ended.
-window_or_gone() {
-  window=$(xdotool search --onlyvisible --name '^Крамелит$' 2>/dev/null | head -n 1)
-  [[ -n $window ]] || gone "$1"
-}
+window_or_gone() { window_titled window '^Крамелит$' || gone "$1"; }
 
 # same_box A B X Y W H: whether screenshots A and B are alike in the box.
 same_box() {
