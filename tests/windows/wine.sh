@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Крамелит developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 #
 # What the Windows tests add to desktop.sh: a Wine prefix of their own on
 # their own Xvfb, Wine's processes waited for and ended, the program's
