@@ -133,19 +133,6 @@ read_places() {
   _listed_places() { cp "$file" "$1"; }
   load_places _listed_places
 }
-# click X Y: desktop.sh's click, but a pointer that is there already is not
-# moved. Debian 12's xdotool (3.20160805), told to move with --sync to
-# where the pointer is, waits 15 s for a move that never comes, longer than
-# desktop.sh's click allows: the second of two clicks on one key failed.
-click() {
-  local sx sy
-  read -r sx sy <<<"$(at "$1" "$2")"
-  if [[ $(xdotool getmouselocation 2>/dev/null) == "x:$sx y:$sy "* ]]; then
-    timeout 10 xdotool click 1
-  else
-    timeout 10 xdotool mousemove --sync "$sx" "$sy" click 1
-  fi || fail "xdotool could not click at $sx,$sy"
-}
 # What each key changes on the screen, so that a click is waited for.
 declare -A watches=(
   [comma]="0 116 490 33" [delete]="0 116 490 33" [check]="310 166 120 36"
