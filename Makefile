@@ -128,7 +128,7 @@ windows-configure:
 test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
-	@tests/windows/run-ctest.sh --output-on-failure --repeat $(TEST_REPEAT)
+	@tests/windows/run-ctest.sh --output-on-failure
 
 clean:
 	@rm -rf build
