@@ -206,7 +206,7 @@ void AccessibleLayout::AddGroup(std::vector<TControl*> parts, std::function<QStr
   order_.push_back({nullptr, QAccessible::registerAccessibleInterface(group)});
 }
 
-void AccessibleLayout::Announce(const QString& text) {
+void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind kind) {
   if (!Shown(form_)) return;
   const bool created = !announcer_;
   if (created) {
@@ -223,6 +223,9 @@ void AccessibleLayout::Announce(const QString& text) {
   if (!created) Send(announcer_, QAccessible::NameChanged);
   announcer_->showing_ = true;
   Send(announcer_, QAccessible::ObjectShow);
+  // A bridge that turns no shown object into speech is handed the text by
+  // the desktop's own announcement.
+  desktop::Announce(form_.HostWidget(), {text, kind});
 }
 
 std::vector<AccessibleLayout::Item> AccessibleLayout::Items() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "components/Controls.h"
+#include "components/Desktop.h"
 
 #include <QAccessible>
 #include <QString>
@@ -54,9 +55,10 @@ class AccessibleLayout final : public ReadingOrder {
   void AddGroup(std::vector<TControl*> parts, std::function<QString()> name,
                 NameUpdates updates = NameUpdates::kEveryChange,
                 std::function<QString()> shown = {});
-  // Has a screen reader say the text now, wherever its focus is. A hidden
-  // window announces nothing: nobody can be looking at it.
-  void Announce(const QString& text);
+  // Has a screen reader say the text now, wherever its focus is, as the
+  // kind of news it is. A hidden window announces nothing: nobody can be
+  // looking at it.
+  void Announce(const QString& text, desktop::AnnouncementKind kind);
 
   // The window's children as a screen reader walks them.
   int Count() const override;

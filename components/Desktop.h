@@ -17,6 +17,7 @@
 #include <QMargins>
 #include <QPalette>
 #include <QSize>
+#include <QString>
 #include <QStringList>
 
 #include "components/StartWords.h"
@@ -25,7 +26,6 @@
 #include <string_view>
 #include <vector>
 
-class QString;
 class QStyle;
 class QUrl;
 class QWidget;
@@ -120,5 +120,28 @@ QPalette FixedPalette();
 QStyle* FixedStyle();
 // Its name, as QStyleFactory knows it: one per platform.
 QString FixedStyleName();
+
+// What kind of news a screen reader is told, for a desktop whose own
+// announcements say news as it asks to be said.
+enum class AnnouncementKind {
+  // What the user just did, read back (a character typed): worth hearing
+  // only until the next one, which replaces it.
+  kEcho,
+  // What an action brought (a verdict, a new picture, a clock started):
+  // said at once, over whatever the reader was saying.
+  kOutcome,
+};
+
+struct Announcement {
+  QString text;
+  AnnouncementKind kind;
+};
+
+// Hands an announcement of the top-level window to the desktop's screen
+// readers where the toolkit's accessibility bridge carries none (Windows'
+// UI Automation in Qt 6.4); does nothing where the bridge carries it
+// itself (AT-SPI, through the notification object of AccessibleLayout),
+// and says nothing while no screen reader listens.
+void Announce(QWidget* window, const Announcement& announcement);
 
 }  // namespace desktop

@@ -3,7 +3,8 @@
 
 // The desktop on Windows. Qt's Windows platform writes titles in UTF-16,
 // keeps a fixed size by the frame it asks for and opens addresses through
-// the shell, so little is left to do here.
+// the shell, so little is left to do here but the announcements, which
+// its UI Automation bridge does not raise.
 
 #include "components/Desktop.h"
 
@@ -12,9 +13,101 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <windows.h>
+#include <oleauto.h>
+#include <unknwn.h>
+
+#include <memory>
 #include <thread>
 
 namespace desktop {
+
+namespace {
+
+// UI Automation's notification event, with the values Microsoft documents
+// for its enumerations (NotificationKind, NotificationProcessing). The
+// compiler's headers declare neither the call nor the enumerations.
+enum NotificationKind : int {
+  kNotificationKindActionCompleted = 2,
+  kNotificationKindOther = 4,
+};
+enum NotificationProcessing : int {
+  kNotificationProcessingImportantMostRecent = 1,
+  kNotificationProcessingMostRecent = 3,
+};
+
+// The window's provider (an IRawElementProviderSimple) is only handed on
+// and released, for which IUnknown is enough.
+using HostProviderFromHwndCall = HRESULT(WINAPI*)(HWND, IUnknown**);
+using RaiseNotificationEventCall = HRESULT(WINAPI*)(IUnknown*, NotificationKind,
+                                                    NotificationProcessing, BSTR, BSTR);
+using ClientsAreListeningCall = BOOL(WINAPI*)();
+
+// The three calls, looked up in UIAutomationCore.dll when the first
+// announcement comes. The notification came with Windows 10 1709; where it
+// or the library is missing, nothing is announced and the program runs on.
+// The library is taken from the system folder alone, never from the
+// program's folder or the current one, where anyone could leave one.
+struct UiAutomation {
+  HostProviderFromHwndCall hostProviderFromHwnd = nullptr;
+  RaiseNotificationEventCall raiseNotificationEvent = nullptr;
+  ClientsAreListeningCall clientsAreListening = nullptr;
+
+  UiAutomation() {
+    const HMODULE library =
+        LoadLibraryExW(L"UIAutomationCore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!library) return;
+    // Kept for the life of the process, as the calls are.
+    hostProviderFromHwnd = Find<HostProviderFromHwndCall>(library, "UiaHostProviderFromHwnd");
+    raiseNotificationEvent = Find<RaiseNotificationEventCall>(library, "UiaRaiseNotificationEvent");
+    clientsAreListening = Find<ClientsAreListeningCall>(library, "UiaClientsAreListening");
+  }
+
+  bool Usable() const { return hostProviderFromHwnd && raiseNotificationEvent && clientsAreListening; }
+
+  template <typename Call>
+  static Call Find(HMODULE library, const char* name) {
+    return reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+  }
+};
+
+struct FreeBstr {
+  void operator()(OLECHAR* text) const { SysFreeString(text); }
+};
+using Bstr = std::unique_ptr<OLECHAR, FreeBstr>;
+
+Bstr MakeBstr(const QString& text) {
+  return Bstr(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), UINT(text.size())));
+}
+
+struct ReleaseUnknown {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+
+}  // namespace
+
+void Announce(QWidget* window, const Announcement& announcement) {
+  static const UiAutomation uia;
+  if (!uia.Usable() || !window || announcement.text.isEmpty()) return;
+  // Nobody to hear it: the provider is not even asked for.
+  if (!uia.clientsAreListening()) return;
+  IUnknown* provider = nullptr;
+  const auto hwnd = reinterpret_cast<HWND>(window->window()->winId());
+  if (FAILED(uia.hostProviderFromHwnd(hwnd, &provider)) || !provider) return;
+  const std::unique_ptr<IUnknown, ReleaseUnknown> held(provider);
+  // An echo is superseded by the next key's; an outcome is said at once.
+  // Each kind is an activity of its own, so that a screen reader that
+  // keeps only the latest of an activity never drops a verdict for the
+  // echo of the key typed after it.
+  const bool echo = announcement.kind == AnnouncementKind::kEcho;
+  const Bstr text = MakeBstr(announcement.text);
+  const Bstr activity = MakeBstr(echo ? QStringLiteral("echo") : QStringLiteral("outcome"));
+  if (!text || !activity) return;
+  (void)uia.raiseNotificationEvent(
+      provider, echo ? kNotificationKindOther : kNotificationKindActionCompleted,
+      echo ? kNotificationProcessingMostRecent : kNotificationProcessingImportantMostRecent,
+      text.get(), activity.get());
+}
 
 bool CheckDisplay(const StartVoice& voice) {
   // A Windows session always has its desktop.

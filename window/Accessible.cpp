@@ -5,6 +5,8 @@
 
 #include "window/Unit1.h"
 
+#include "components/Desktop.h"
+
 #include "drill/Announce.h"
 
 #include <QEvent>
@@ -48,12 +50,15 @@ QString StopwatchText(const TForm1& f) {
 
 QString TaskText(const TForm1& f) { return FromUtf8(drill::TaskWords(f.Drill().State())); }
 
+using desktop::AnnouncementKind;
+
 // After the control's own click, whatever its handler, the window says
-// what the click brought.
-void AnnounceAfterClick(TForm1& f, TControl* control, std::function<QString()> what) {
-  control->AddAfterClick([&f, what = std::move(what)] {
+// what the click brought, as the kind of news it is.
+void AnnounceAfterClick(TForm1& f, TControl* control, AnnouncementKind kind,
+                        std::function<QString()> what) {
+  control->AddAfterClick([&f, kind, what = std::move(what)] {
     const QString text = what();
-    if (!text.isEmpty()) f.Accessibility().Announce(text);
+    if (!text.isEmpty()) f.Accessibility().Announce(text, kind);
   });
 }
 
@@ -99,7 +104,7 @@ class StartAnnouncer : public QObject {
   void Announce() {
     if (done_) return;
     done_ = true;
-    form_.Accessibility().Announce(TaskText(form_));
+    form_.Accessibility().Announce(TaskText(form_), AnnouncementKind::kOutcome);
   }
 
   TForm1& form_;
@@ -189,20 +194,23 @@ void ArrangeForScreenReaders(TForm1& f) {
   // What a key brings is said out loud, wherever the focus is: the answer
   // after each key that types or deletes, the verdict after the check, even
   // the same verdict again, the example after each key that draws a new
-  // one, and whether the stopwatch now runs.
+  // one, and whether the stopwatch now runs. The answer read back gives
+  // way to the next key's; the rest is what the pupil must hear.
   const auto typing = {u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u',', u'\b'};
   for (char16_t typed : typing)
-    AnnounceAfterClick(f, f.KeyTyping(typed), [&f] { return AnswerText(f); });
+    AnnounceAfterClick(f, f.KeyTyping(typed), AnnouncementKind::kEcho,
+                       [&f] { return AnswerText(f); });
   // A wrong answer counts an error, as the pupil sees beside the board.
-  AnnounceAfterClick(f, f.Image16, [&f] {
+  AnnounceAfterClick(f, f.Image16, AnnouncementKind::kOutcome, [&f] {
     return FromUtf8(drill::VerdictWords(ToUtf8(f.L_ver->Caption()), ToUtf8(f.Label6->Caption()),
                                         f.Drill().State()));
   });
-  AnnounceAfterClick(f, f.SB_zad, [&f] { return ExampleText(f); });
-  AnnounceAfterClick(f, f.SpeedButton3, [&f] { return ExampleText(f); });
+  AnnounceAfterClick(f, f.SB_zad, AnnouncementKind::kOutcome, [&f] { return ExampleText(f); });
+  AnnounceAfterClick(f, f.SpeedButton3, AnnouncementKind::kOutcome,
+                     [&f] { return ExampleText(f); });
   for (TControl* mode : {static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2)})
-    AnnounceAfterClick(f, mode, [&f] { return TaskText(f); });
-  AnnounceAfterClick(f, f.Image17,
+    AnnounceAfterClick(f, mode, AnnouncementKind::kOutcome, [&f] { return TaskText(f); });
+  AnnounceAfterClick(f, f.Image17, AnnouncementKind::kOutcome,
                      [&f] { return FromUtf8(drill::StopwatchSwitchWords(f.Stopwatch().State())); });
   // Moving to the stopwatch key tells its time, read when the focus
   // arrives, so that its ticks send nothing.

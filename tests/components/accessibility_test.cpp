@@ -219,11 +219,11 @@ TEST_F(LayoutTest, GroupNameFollowsItsParts) {
 // The events themselves reach a screen reader only through a live bridge;
 // tests/a11y listens to them on a real AT-SPI bus.
 TEST_F(LayoutTest, AnnouncementIsANotificationAfterTheLastObject) {
-  form_.Accessibility().Announce("не слышно");
+  form_.Accessibility().Announce("не слышно", desktop::AnnouncementKind::kOutcome);
   EXPECT_EQ(Window()->childCount(), 3) << "a hidden window says nothing";
 
   form_.show();
-  form_.Accessibility().Announce("ошибка");
+  form_.Accessibility().Announce("ошибка", desktop::AnnouncementKind::kOutcome);
   ASSERT_EQ(Window()->childCount(), 4);
   QAccessibleInterface* voice = Window()->child(3);
   EXPECT_EQ(voice->role(), QAccessible::Notification);
@@ -231,7 +231,7 @@ TEST_F(LayoutTest, AnnouncementIsANotificationAfterTheLastObject) {
   EXPECT_FALSE(voice->state().invisible);
   EXPECT_EQ(voice->parent(), Window());
   EXPECT_EQ(Window()->indexOfChild(voice), 3);
-  form_.Accessibility().Announce("верно");
+  form_.Accessibility().Announce("верно", desktop::AnnouncementKind::kOutcome);
   EXPECT_EQ(Window()->child(3), voice) << "one voice for every announcement";
   EXPECT_EQ(voice->text(QAccessible::Name), QStringLiteral("верно"));
   form_.hide();
@@ -281,16 +281,16 @@ using Events = std::vector<QAccessible::Event>;
 TEST_F(LayoutTest, AnnouncerShowsEveryAnnouncementAgain) {
   form_.show();
   Listened reader;
-  form_.Accessibility().Announce("ошибка");
+  form_.Accessibility().Announce("ошибка", desktop::AnnouncementKind::kOutcome);
   QAccessibleInterface* voice = Window()->child(3);
   ASSERT_NE(voice, nullptr);
   EXPECT_EQ(reader.Take(voice), (Events{QAccessible::ObjectCreated, QAccessible::ObjectShow}));
   // The same verdict twice is two verdicts: the reader speaks a notification
   // as it starts showing, so it hides and shows again, with its name sent.
-  form_.Accessibility().Announce("ошибка");
+  form_.Accessibility().Announce("ошибка", desktop::AnnouncementKind::kOutcome);
   EXPECT_EQ(reader.Take(voice),
             (Events{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
-  form_.Accessibility().Announce("верно");
+  form_.Accessibility().Announce("верно", desktop::AnnouncementKind::kOutcome);
   EXPECT_EQ(reader.Take(voice),
             (Events{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
 }
