@@ -225,12 +225,13 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
     EXPECT_FALSE(key->text(QAccessible::Description).isEmpty()) << i;
   }
   const std::pair<const char*, const char*> descriptions[] = {
-      {"цифра 5", "добавить цифру 5 к ответу"},
-      {"цифра 0", "добавить цифру 0 к ответу"},
-      {"запятая", "добавить запятую к ответу"},
+      {"цифра 5", "набрать цифру пять"},
+      {"цифра 0", "набрать цифру ноль"},
+      {"запятая", "набрать запятую"},
       {"стереть", "стереть последний знак ответа"},
       {"проверить", "проверить ответ"},
       {"секундомер", "ноль минут ноль секунд. запустить или остановить секундомер"},
+      {"интернет", "открыть страницу программы через браузер"},
       {"задание", "новое задание"},
       {"выход", "выход из программы"},
   };
@@ -239,12 +240,14 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
     ASSERT_NE(key, nullptr) << name;
     EXPECT_EQ(key->text(QAccessible::Description), QString::fromUtf8(description)) << name;
   }
-  // Each digit key says its own digit.
+  // Each digit key says its own digit, in a word.
+  const char* const digitWords[] = {"ноль", "один", "два",    "три",    "четыре",
+                                    "пять", "шесть", "семь", "восемь", "девять"};
   for (char digit = '0'; digit <= '9'; ++digit) {
     QAccessibleInterface* key = Find(QStringLiteral("цифра ") + QLatin1Char(digit));
     ASSERT_NE(key, nullptr) << digit;
     EXPECT_EQ(key->text(QAccessible::Description),
-              QStringLiteral("добавить цифру ") + QLatin1Char(digit) + QStringLiteral(" к ответу"));
+              QStringLiteral("набрать цифру ") + QString::fromUtf8(digitWords[digit - '0']));
   }
   // The selected mode is the checked one.
   auto checked = [this](const char* name) {
@@ -257,6 +260,21 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
   EXPECT_TRUE(checked("вычитание"));
   Press("сброс");
   EXPECT_TRUE(checked("вычитание")) << "a reset keeps the mode";
+}
+
+// Every name and description is said right by a Russian voice at its
+// default settings: a hyphenated word is read with "дефис" in it, and a
+// one-letter preposition standing alone is spelt out ("к" as "ка").
+TEST_F(ReadingOrderTest, EveryTextIsWordsAVoiceSaysRight) {
+  const QRegularExpression hyphen(QStringLiteral("\\S-\\S"));
+  const QRegularExpression lonePreposition(QStringLiteral("(^|\\s)[вксуоВКСУО](\\s|$)"));
+  for (int i = 0; i < Window()->childCount(); ++i) {
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
+      const QString text = Window()->child(i)->text(t);
+      EXPECT_FALSE(text.contains(hyphen)) << i << " " << text.toStdString();
+      EXPECT_FALSE(text.contains(lonePreposition)) << i << " " << text.toStdString();
+    }
+  }
 }
 
 TEST_F(ReadingOrderTest, ThePointFindsTheObjectDrawnThere) {

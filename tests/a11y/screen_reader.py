@@ -158,7 +158,7 @@ def check_reading_order(window, tasks, errors):
         check(":" not in child.name, f"a colon in the name {child.name!r}")
         if child.getRole() in (BUTTON, RADIO):
             check(child.description, f"{child.name!r} says nothing of what it does")
-    check(window.key("цифра 5").description == "добавить цифру 5 к ответу",
+    check(window.key("цифра 5").description == "набрать цифру пять",
           "the description of the key 5")
     check(window.key("проверить").description == "проверить ответ", "the check key's description")
 

@@ -153,7 +153,7 @@ class LayoutTest : public ::testing::Test {
     layout.Add(key_);
     layout.AddGroup(
         {clock_}, [this] { return "часы " + clock_->Caption(); }, NameUpdates::kAfterRead);
-    key_->SetAccessibleDescription("добавить цифру 2 к ответу");
+    key_->SetAccessibleDescription("набрать цифру два");
   }
 
   TLabel* MakeLabel(int left, const char* caption) {
@@ -185,7 +185,7 @@ TEST_F(LayoutTest, ReadsInTheLayoutsOrderAndLeavesTheRestOut) {
   }
   EXPECT_EQ(Sum()->role(), QAccessible::StaticText);
   EXPECT_EQ(window->child(1)->text(QAccessible::Description),
-            QStringLiteral("добавить цифру 2 к ответу"));
+            QStringLiteral("набрать цифру два"));
   EXPECT_EQ(Sum()->actionInterface(), nullptr);
   EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(&form_)), -1);
 }
