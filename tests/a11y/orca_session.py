@@ -277,6 +277,9 @@ def run():
         symbols = [line for line in since_start
                    if re.search(r"(?<!радио )\b(дефис|двоеточие|тире|ка)\b", line)]
         check(not symbols, f"punctuation read out as words: {symbols}")
+        # Announcements are said as they are, with no role word before them.
+        role_said = [line for line in since_start if line.startswith("уведомление")]
+        check(not role_said, f"announcements said with their role: {role_said}")
         print("orca: what Orca said, one utterance a line:")
         for line in lines():
             print(f"  {line}")

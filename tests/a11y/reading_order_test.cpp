@@ -196,9 +196,12 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
     // The voice of the announcements comes after everything a pupil sees.
     QString announced;
     if (int(names.size()) == objects + 1) {
-      QAccessibleInterface* voice = Window()->child(objects);
+      QAccessibleInterface* bar = Window()->child(objects);
+      EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+      ASSERT_EQ(bar->childCount(), 1);
+      QAccessibleInterface* voice = bar->child(0);
       EXPECT_EQ(voice->role(), QAccessible::Notification);
-      announced = names.back();
+      announced = voice->text(QAccessible::Name);
       names.pop_back();
     }
     EXPECT_EQ(names, Expected(step.reading));

@@ -239,7 +239,7 @@ def run(program):
         pump_for(0.5)
         check(name_changes(example, since) == 1,
               f"{name_changes(example, since)} name changes for one new example")
-        check(said == [example.name], f"heard {said} for the example {example.name!r}")
+        check(said == [f"задание 2. {example.name}"], f"heard {said} for the example {example.name!r}")
         check(window.child(20).name == "задания 2", f"task counter {window.child(20).name!r}")
 
         # A wrong answer, checked twice: each check is heard.
