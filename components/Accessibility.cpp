@@ -115,6 +115,17 @@ class AccessibleLayout::Group : public FormChildAccessible,
     return text;
   }
   QRect Box() const override { return rect(); }
+  // Each character in the part that draws it; a text of its own (a
+  // counter's words) stands in the whole box.
+  QRect CharacterBox(int offset) const override {
+    if (shown_) return rect();
+    for (const TControl* part : parts_) {
+      const int length = int(part->ShownText().size());
+      if (offset < length) return OnScreen(form_, part->CharacterBox(offset));
+      offset -= length;
+    }
+    return rect();
+  }
   QAccessible::State state() const override {
     QAccessible::State state;
     state.invisible =

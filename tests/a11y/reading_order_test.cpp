@@ -11,9 +11,11 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -294,3 +296,86 @@ TEST_F(ReadingOrderTest, ThePointFindsTheObjectDrawnThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word as a screen reader's review of the screen finds it: Orca takes each
+// object's line of text, splits it at spaces, asks for the extents of each
+// word (the union of its characters' boxes), and orders the words of a row
+// by where they stand.
+struct ReviewWord {
+  QString text;
+  QRect box;
+};
+
+std::vector<ReviewWord> ReviewWords(QAccessibleInterface* object) {
+  std::vector<ReviewWord> words;
+  QAccessibleTextInterface* text = object->textInterface();
+  if (!text) return words;
+  int start = 0, end = 0;
+  const QString line = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+  static const QRegularExpression word(QStringLiteral("\\S+"));
+  for (auto it = word.globalMatch(line); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QRect box;
+    for (int i = start + int(m.capturedStart()); i < start + int(m.capturedEnd()); ++i)
+      box |= text->characterRect(i);
+    words.push_back({m.captured(), box});
+  }
+  return words;
+}
+
+}  // namespace
+
+// The row of the example and the answer, read as Orca's review reads it:
+// each number is one word standing where it is drawn, so that review and
+// braille find "37,45" whole, at the place of its label; the stopwatch's
+// face is one piece where its five labels stand.
+TEST_F(ReadingOrderTest, TheRowIsReadAsWholeNumbersWhereTheyStand) {
+  Press("цифра 4");
+  Press("цифра 9");
+  Press("запятая");
+  Press("цифра 9");
+  Press("цифра 5");
+  const QPoint origin = form_->mapToGlobal(QPoint(0, 0));
+  auto onScreen = [origin](const TControl* c) { return c->BoundsRect().translated(origin); };
+
+  std::vector<ReviewWord> row;
+  for (int i : {1, 2})
+    for (const ReviewWord& w : ReviewWords(Window()->child(i))) row.push_back(w);
+  std::stable_sort(row.begin(), row.end(),
+                   [](const ReviewWord& a, const ReviewWord& b) { return a.box.x() < b.box.x(); });
+  QStringList read;
+  for (const ReviewWord& w : row) read << w.text;
+  EXPECT_EQ(read.join(u' '), QStringLiteral("37,45 + 12,5 = 49,95"));
+
+  // Each word in the box of the label that draws it, the words apart.
+  const std::pair<QString, const TControl*> drawnBy[] = {
+      {QStringLiteral("37,45"), form_->L_pr1}, {QStringLiteral("+"), form_->L_znak},
+      {QStringLiteral("12,5"), form_->L_pr2},  {QStringLiteral("="), form_->L_ravno},
+      {QStringLiteral("49,95"), form_->L_otv},
+  };
+  ASSERT_EQ(row.size(), std::size(drawnBy));
+  for (size_t i = 0; i < row.size(); ++i) {
+    const auto& [text, label] = drawnBy[i];
+    EXPECT_EQ(row[i].text, text);
+    EXPECT_TRUE(onScreen(label).contains(row[i].box))
+        << text.toStdString() << " is read outside its label";
+    if (i > 0) EXPECT_LE(row[i - 1].box.right(), row[i].box.left()) << text.toStdString();
+  }
+  // Its characters stand one after the other across the whole number.
+  QAccessibleTextInterface* answer = Window()->child(2)->textInterface();
+  ASSERT_NE(answer, nullptr);
+  for (int i = 1; i < answer->characterCount(); ++i)
+    EXPECT_EQ(answer->characterRect(i - 1).right() + 1, answer->characterRect(i).left()) << i;
+  EXPECT_EQ(answer->characterRect(0).left(), onScreen(form_->L_otv).left());
+
+  const std::vector<ReviewWord> clock = ReviewWords(Window()->child(17));
+  ASSERT_EQ(clock.size(), 1u);
+  EXPECT_EQ(clock[0].text, QStringLiteral("00:00"));
+  QRect face;
+  for (const TControl* part : {form_->Ldm, form_->Lm, form_->Label2, form_->Lds, form_->Ls})
+    face |= onScreen(part);
+  EXPECT_TRUE(face.contains(clock[0].box));
+  EXPECT_GT(clock[0].box.width(), face.width() / 2) << "the face's digits are not where it shows them";
+}
