@@ -78,11 +78,9 @@ start() {
   why="no window appeared on $DISPLAY; log: $(cat "$workdir/app.log"); Xvfb: $(cat "$workdir/xvfb.log")"
   return 1
 }
-# The window titled Крамелит into `window`, or the program has ended.
-window_or_gone() {
-  window=$(xdotool search --name '^Крамелит$' 2>/dev/null | head -n 1)
-  [[ -n $window ]] || gone "$vg_pid"
-}
+# The window titled Крамелит, once shown, into `window`, or the program has
+# ended.
+window_or_gone() { window_titled window '^Крамелит$' || gone "$vg_pid"; }
 # While other tests start and stop servers of their own, a new server has
 # now and then been refused to the program right after it answered
 # xdpyinfo (the machine's doing, not the program's): a second and a third
@@ -109,7 +107,10 @@ sleep 1
 # presses of one key failed.
 # The pause after each keeps the pace a pupil's, which memcheck's slow
 # program keeps up with.
-key() { click_unsynced ${places[$1]:?no place named $1}; }
+key() {
+  [[ -n ${places[$1]:-} ]] || fail "no place named $1"
+  click_unsynced ${places[$1]}
+}
 click_unsynced() {  # x y (client coordinates)
   local sx sy
   read -r sx sy <<<"$(at "$1" "$2")"

@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Крамелит developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 #
 # What the desktop tests share: an X display of their own, the window
 # managers and compositors they run the program under, the program's
@@ -13,6 +14,16 @@
 # Sourced, it makes the test's private folder $workdir and sets the cleanup
 # on EXIT. Every wait here keeps a clock (wait_until), never a count of
 # tries: on a loaded machine each try itself takes a while.
+#
+# What it holds, in order: the clock (now_ms, wait_until); the X server and
+# its clients (fresh_xvfb, x_query, xdotool, xprop, xwininfo, import);
+# failing and cleaning up (fail, need, track, on_exit, cleanup); servers and
+# managers (start_xvfb, wm_ready, start_wm, run_wm, weston_takes_pointer,
+# start_kwin, kwin_script, kwin_query, kwin_surface); the window
+# (find_window, window_titled, client_area, at, box, click, load_places,
+# click_place); screenshots (shot, shot_until, pixel, changed); the
+# program's end (running, gone, stuck_report, esc_until_exit, esc_exit,
+# wait_exit).
 #
 # With desktop_core_only=1 set before sourcing, only the first part comes:
 # the X server and its clients (fresh_xvfb, the xdotool, xprop, xwininfo
@@ -198,6 +209,11 @@ start_wm() {
   return 1
 }
 _wm_ready_or_gone() { wm_ready || ! kill -0 "$1" 2>/dev/null; }
+# run_wm COMMAND...: start_wm with the log $workdir/wm.log; fails, with the
+# log's last lines, where the manager did not become ready.
+run_wm() {
+  start_wm "$workdir/wm.log" "$@" || fail "$* did not start: $(tail -5 "$workdir/wm.log")"
+}
 
 # weston_takes_pointer WIDTH HEIGHT: once Weston's window (its output, of
 # that size at the origin of its X display) shows, moves the pointer out of
@@ -253,16 +269,41 @@ kwin_script() {
       org.kde.kwin.Scripting.start >/dev/null
 }
 
+# kwin_query CAPTION EXPRESSION: prints the value of the script expression
+# EXPRESSION (of `c`, the window) for KWin's first window titled CAPTION, or
+# nothing where KWin has no such window; 1 when KWin has not answered
+# within 10 s. A loaded KWin runs a script late: its answer ends with a line
+# of its own, so that a late answer is not taken for "no window".
+kwin_query() {
+  local tag="ask$BASHPID$RANDOM$RANDOM" line
+  kwin_script "$tag" 'for (const c of workspace.clientList()) {' \
+    "  if (c.caption == \"$1\") { print(\"$tag = \" + ($2)); break; }" '}' \
+    "print(\"$tag end\");" 2>/dev/null || return 1
+  _wait_until 10 grep -aq "$tag end" "$workdir/wm.log" || return 1
+  line=$(grep -a -m 1 "$tag = " "$workdir/wm.log") && echo "${line#*"$tag = "}"
+  return 0
+}
+
+# kwin_surface CAPTION: prints "X Y W H", where KWin shows the surface of
+# its Wayland client titled CAPTION, in the output's logical pixels: the
+# client area alone, inside any title bar and border KWin draws round it.
+# Nothing where there is no such window; 1 when KWin did not answer. (For a
+# window of its XWayland, KWin's buffer is the frame: ask that X server.)
+kwin_surface() {
+  kwin_query "$1" 'c.bufferGeometry.x + " " + c.bufferGeometry.y + " " + c.bufferGeometry.width + " " + c.bufferGeometry.height'
+}
+
 # ---- The program's window -------------------------------------------------
 
 # find_window [SECONDS]: prints the X window titled Крамелит, waiting up to
 # SECONDS (ten unless given); 1 when none showed.
 find_window() {
   local w=""
-  _wait_until "${1:-10}" _window_titled w '^Крамелит$' && echo "$w"
+  _wait_until "${1:-10}" window_titled w '^Крамелит$' && echo "$w"
 }
-# _window_titled VAR PATTERN: the first visible window so named, into VAR.
-_window_titled() {
+# window_titled VAR PATTERN: the first visible window whose title matches
+# PATTERN, into the variable VAR; 1 when there is none.
+window_titled() {
   local -n into=$1
   into=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1)
   [[ -n $into ]]
@@ -279,12 +320,14 @@ client_area() {
 
 # Client coordinates: the layout's pixels (672 x 739) from the client
 # area's corner (origin_x, origin_y), at `zoom` device pixels to a layout
-# pixel (one unless set, as where the window is fitted to a small screen).
+# pixel: one unless set, a number or a fraction such as 630/672 (where the
+# window is fitted to a small screen).
 origin_x=0 origin_y=0 zoom=1
-# at X Y: prints the screen point "SX SY" of client point X Y.
+# at X Y: prints the screen point "SX SY" of client point X Y, rounded down.
 at() {
-  awk -v x="$1" -v y="$2" -v ox="$origin_x" -v oy="$origin_y" -v f="$zoom" \
-    'BEGIN{printf "%d %d\n", ox + x * f, oy + y * f}'
+  awk -v x="$1" -v y="$2" -v ox="$origin_x" -v oy="$origin_y" -v z="$zoom" \
+    'BEGIN{n = split(z, q, "/"); f = n == 2 ? q[1] / q[2] : q[1];
+      printf "%d %d\n", ox + x * f, oy + y * f}'
 }
 # box X Y W H: the ImageMagick geometry "WxH+SX+SY" of a client box.
 box() {
@@ -415,6 +458,14 @@ _esc_then_gone() {
   shift
   xdotool key "$@" Escape 2>/dev/null
   _wait_until 0.5 gone "$pid"
+}
+
+# esc_exit PID WINDOW: presses Esc on WINDOW and returns the program's exit
+# status as wait_exit does.
+esc_exit() {
+  xdotool key --window "$2" Escape 2>/dev/null
+  xdotool keyup Escape 2>/dev/null
+  wait_exit "$1" "$2"
 }
 
 # wait_exit PID [WINDOW]: its exit status, or fails after five seconds. With

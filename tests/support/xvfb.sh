@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Крамелит developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 #
 # For the scripts not yet on desktop.sh: its first part alone, the X server
 # and its clients (fresh_xvfb, xvfb_owns_display, x_query and the xdotool,

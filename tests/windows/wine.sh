@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026 Крамелит developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 #
 # What the Windows tests add to desktop.sh: a Wine prefix of their own on
 # their own Xvfb, Wine's processes waited for and ended, the program's
@@ -89,10 +90,7 @@ start_program() {
 }
 # window_or_gone PID: the window titled Крамелит into `window`, or PID has
 # ended.
-window_or_gone() {
-  window=$(xdotool search --onlyvisible --name '^Крамелит$' 2>/dev/null | head -n 1)
-  [[ -n $window ]] || gone "$1"
-}
+window_or_gone() { window_titled window '^Крамелит$' || gone "$1"; }
 
 # same_box A B X Y W H: whether screenshots A and B are alike in the box.
 same_box() {

@@ -38,11 +38,9 @@ start() {
   why="no window appeared on $DISPLAY; log: $(cat "$workdir/app.log"); Xvfb: $(cat "$workdir/xvfb.log")"
   return 1
 }
-# The window titled Крамелит into `window`, or the program has ended.
-window_or_gone() {
-  window=$(xdotool search --name '^Крамелит$' 2>/dev/null | head -n 1)
-  [[ -n $window ]] || gone "$app_pid"
-}
+# The window titled Крамелит, once shown, into `window`, or the program has
+# ended.
+window_or_gone() { window_titled window '^Крамелит$' || gone "$app_pid"; }
 # On a machine where other servers come and go, a new server's display has
 # now and then been refused to the program right after it answered
 # xdpyinfo; that is the machine's, not the program's, so a second and a
