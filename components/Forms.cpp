@@ -318,6 +318,12 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (plain && key >= Qt::Key_F1 && key <= Qt::Key_F12 && OnKeyDown) {
+    unsigned short code = vkF1 + (key - Qt::Key_F1);
+    OnKeyDown(this, code);
+    event->accept();
+    return;
+  }
   QString typed = event->text();
   if (typed.isEmpty()) {
     // Some platforms send the control characters without text.

@@ -80,6 +80,10 @@ class TForm : public QWidget, public ControlHost {
   // Tab and Shift+Tab move it, and Space and Enter press the focused
   // control. A key held down counts once, however long it is held.
   TKeyPressEvent OnKeyPress;
+  // A function key pressed alone, without Shift, Ctrl, Alt or the logo
+  // key, which a screen reader or the desktop may keep for themselves;
+  // held down, it counts once.
+  TKeyEvent OnKeyDown;
 
   // The order in which Tab visits the controls that take the focus;
   // creation order until set. Controls left out are not visited.

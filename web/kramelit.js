@@ -178,8 +178,8 @@
   const buttonActions = {
     SB1: () => { drill._kramelit_addition(); return Task(); },
     SB2: () => { drill._kramelit_subtraction(); return Task(); },
-    SB_zad: () => { drill._kramelit_task(); return Example(); },
-    SpeedButton3: () => { drill._kramelit_reset(); return Example(); },
+    SB_zad: () => { drill._kramelit_task(); return FromModule(drill._kramelit_new_task_words()); },
+    SpeedButton3: () => { drill._kramelit_reset(); return FromModule(drill._kramelit_reset_words()); },
     SpeedButton1: Exit,
   };
   function Run(action) {
@@ -194,7 +194,16 @@
       Run(() => keyActions[name](Number(digit)));
     } else if (buttonActions[element.id]) {
       Run(buttonActions[element.id]);
+      FocusCheckAfterNewExample(element.id);
     }
+  }
+
+  // A new example is to be answered: the focus goes to the check key, so
+  // that Enter after the answer checks it rather than drawing yet another
+  // example. A focus moved by the script after a mouse click is not drawn.
+  const drawsExample = new Set(['SB1', 'SB2', 'SB_zad', 'SpeedButton3']);
+  function FocusCheckAfterNewExample(id) {
+    if (drawsExample.has(id)) form.querySelector('.key[data-action="check"]').focus();
   }
 
   // A click comes once per press of the mouse, a tap, or Enter and Space on
@@ -243,6 +252,16 @@
     if (!key) return;
     event.preventDefault();
     Press(key);
+  });
+
+  // F1 says it all again and changes nothing: the topic, the example, the
+  // answer, the last verdict and both counters. A browser's own F1 (its
+  // help) stays with the browser on the goodbye notice.
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'F1' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey ||
+        bye.open || !drill) return;
+    event.preventDefault();
+    Say(FromModule(drill._kramelit_everything_words()));
   });
 
   // On a screen narrower than the window the whole device shrinks to fit;

@@ -94,8 +94,8 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await caption(page, 'Lbl_zad') === '2', 'the second task');
       const [a, sign, b] = await example(page);
       const said = await page.$eval('#announce', (e) => e.textContent);
-      Check(/^[а-яё ]+ плюс [а-яё ]+ равно$/.test(said) && said.includes('цел'),
-            `the new example is said in words: "${said}"`);
+      Check(/^задание 2\. [а-яё ]+ плюс [а-яё ]+ равно$/.test(said) && said.includes('цел'),
+            `the task's number and the new example are said in words: "${said}"`);
       void a; void b;
       const right = Answer(a, sign, b);
       await Type(page, right === '1' ? '2' : '1');
@@ -130,7 +130,34 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await caption(page, 'Lbl_zad') === '1', 'tasks');
       Check(await caption(page, 'L_otv') === '' && await caption(page, 'L_ver') === '', 'row');
       Check((await example(page))[0] !== '' , 'an example');
+      const said = await page.$eval('#announce', (e) => e.textContent);
+      Check(/^задания 1\. ошибки 0\. [а-яё ]+ минус [а-яё ]+ равно$/.test(said),
+            `the counters and the example are said: "${said}"`);
       void before;
+    }],
+    ['after a new example from the keyboard, Enter checks the answer', async () => {
+      for (const id of ['SB_zad', 'SB1', 'SpeedButton3', 'SB2']) {
+        await page.focus(`#${id}`);
+        await page.keyboard.press('Space');
+        const focused = await page.evaluate(() => document.activeElement.dataset.action || document.activeElement.id);
+        Check(focused === 'check', `after ${id} the focus is on "${focused}", not the check key`);
+        const [a, sign, b] = await example(page);
+        for (const c of Answer(a, sign === '+' ? '+' : '-', b))
+          await page.keyboard.press(c === ',' ? 'Comma' : c);
+        await page.keyboard.press('Enter');
+        Check(await caption(page, 'L_ver') === 'верно', `after ${id}: "${await caption(page, 'L_ver')}"`);
+      }
+    }],
+    ['F1 says it all again and changes nothing', async () => {
+      await page.keyboard.press('7');
+      const board = () => Promise.all(['L_pr1', 'L_pr2', 'L_otv', 'L_ver', 'Lbl_zad', 'Lbl_osh']
+          .map((id) => caption(page, id)));
+      const before = JSON.stringify(await board());
+      await page.keyboard.press('F1');
+      const said = await page.$eval('#announce', (e) => e.textContent);
+      Check(JSON.stringify(await board()) === before, 'F1 changed the board');
+      Check(/^Вычитание дробей\. [а-яё ]+ минус [а-яё ]+ равно\. ответ [а-яё]+( [а-яё]+)*\. задания \d+\. ошибки 0$/.test(said),
+            `F1 said "${said}"`);
     }],
     ['the stopwatch ticks once a second and stops', async () => {
       await page.click('.key[data-action="stopwatch"]');
