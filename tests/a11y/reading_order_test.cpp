@@ -361,7 +361,9 @@ TEST_F(ReadingOrderTest, TheRowIsReadAsWholeNumbersWhereTheyStand) {
     EXPECT_EQ(row[i].text, text);
     EXPECT_TRUE(onScreen(label).contains(row[i].box))
         << text.toStdString() << " is read outside its label";
-    if (i > 0) EXPECT_LE(row[i - 1].box.right(), row[i].box.left()) << text.toStdString();
+    if (i > 0) {
+      EXPECT_LE(row[i - 1].box.right(), row[i].box.left()) << text.toStdString();
+    }
   }
   // Its characters stand one after the other across the whole number.
   QAccessibleTextInterface* answer = Window()->child(2)->textInterface();
