@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <QWidget>
 
 namespace desktop {
 
@@ -50,6 +51,12 @@ QPalette FixedPalette() {
   }
   return palette;
 }
+
+#if !defined(Q_OS_WIN)
+// Qt's move counts the frame as X11's window managers and Wayland's
+// compositors do; Windows' differs (DesktopWindows.cpp).
+void MoveFrameTo(QWidget* window, QPoint topLeft) { window->move(topLeft); }
+#endif
 
 namespace {
 
