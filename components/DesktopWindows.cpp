@@ -93,10 +93,11 @@ void FreeWindowSize(QWidget* window) {
 void MoveFrameTo(QWidget* window, QPoint topLeft) {
   window->move(topLeft);
   // On Windows 10 and later Qt leaves out of every frame the invisible
-  // border that a sizing frame has there, and places the frame's visible
-  // part at the point; Windows' own rectangle, by which a window's place is
-  // given, starts that much further left and up, and a dialog frame may have
-  // no such border at all. The window is moved by what Windows says.
+  // border that a sizing frame has at its left, right and bottom there, and
+  // places the frame's visible part at the point; Windows' own rectangle,
+  // by which a window's place is given, starts that much further left, and
+  // a dialog frame may have no such border at all (under Wine the window
+  // stood 4 pixels left of its place). It is moved by what Windows says.
   const QWindow* native = window->windowHandle();
   if (!native || !window->testAttribute(Qt::WA_WState_Created)) return;
   const HWND hwnd = reinterpret_cast<HWND>(window->winId());
