@@ -11,7 +11,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean \
-	web serve test-web bench-web windows windows-configure test-windows
+	web serve test-web bench-web windows windows-configure test-windows test-trixie
 
 all: build
 
@@ -21,11 +21,17 @@ deps:
 deps-test:
 	@scripts/install-deps --test
 
+# A web page's address given to make (make web KRAMELIT_HOMEPAGE=https://.../)
+# is set in the build, for the program and the page alike. The shell reads
+# it from the environment, so that no character of it is read as a command;
+# CMake checks it.
+homepage_setting = $(if $(KRAMELIT_HOMEPAGE),"-DKRAMELIT_HOMEPAGE=$$KRAMELIT_HOMEPAGE")
+
 configure: deps
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) $(homepage_setting) >/dev/null
 
 configure-test: deps-test
-	@cmake --preset $(PRESET) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
+	@cmake --preset $(PRESET) -DKRAMELIT_BUILD_TESTS=ON $(homepage_setting) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
@@ -38,14 +44,16 @@ run: configure
 	@$(BUILD)/window/kramelit
 
 # KRAMELIT_JOBS: how many jobs a test that builds the program itself may use.
-# A failed test runs once more before it counts as failed: the desktop tests
-# drive real window managers and compositors, whose own races on a loaded
-# machine (a server that turns a client away, a compositor that resizes the
-# window mid-check) are not the program's; a fault that is the program's
-# fails both runs. Every first failure is still printed.
-TEST_REPEAT ?= until-pass:2
+# Every test runs once; one that drives a window manager, a compositor, Wine
+# or a screen reader runs once more when it fails, and the summary names it
+# (scripts/run-tests.sh). TEST_RETRY=0 runs those once too.
 test: build-test
-	@KRAMELIT_JOBS=$(JOBS) ctest --preset $(PRESET) --output-on-failure --repeat $(TEST_REPEAT)
+	@KRAMELIT_JOBS=$(JOBS) scripts/run-tests.sh $(PRESET) --output-on-failure
+
+# make test on Debian 13 in a chroot of its own (scripts/test-trixie.sh): a
+# clean clone of HEAD, so commit first. Needs root or sudo.
+test-trixie:
+	@scripts/test-trixie.sh $(JOBS)
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
@@ -55,17 +63,17 @@ assets: build-test
 	@cmake --build --preset $(PRESET) --target assets-redraw
 
 bench: build-test
-	@bench/run-all $(BUILD)
+	@bench/run-all.sh $(BUILD)
 
 soak: build-test
-	@tests/soak/run $(BUILD)
+	@tests/soak/run.sh $(BUILD)
 
 fuzz:
 	@scripts/install-deps --fuzz
-	@tests/fuzz/giflib-source build/fuzz/giflib-source
+	@tests/fuzz/giflib-source.sh build/fuzz/giflib-source
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@tests/fuzz/run build/fuzz
+	@tests/fuzz/run.sh build/fuzz
 
 # The page: a static folder in build/web that any web server can serve.
 WEB := build/web
@@ -114,12 +122,13 @@ windows-configure:
 
 # The Windows build's tests under Wine on a virtual display: the drill's and
 # the components' tests, the program by pointer clicks, the zip and the
-# installer. A failed test runs once more, as in `make test`: Wine on a
-# loaded machine now and then stalls a package test until its timeout.
+# installer. Every one of them runs under Wine, so each runs once more when
+# it fails, as the desktop tests of `make test` do: Wine on a loaded machine
+# now and then stalls a package test until its timeout.
 test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
-	@tests/windows/run-ctest --output-on-failure --repeat $(TEST_REPEAT)
+	@tests/windows/run-ctest.sh --output-on-failure
 
 clean:
 	@rm -rf build

@@ -10,10 +10,11 @@
 //   kramelit-click-latency [--scale S] [--cycles N] [--warmup N] [--dump FILE]
 //
 // --dump writes every kept sample, one line per click: its kind and time.
-// Prints key=value lines for bench/run-all; times are in microseconds.
+// Prints key=value lines for bench/run-all.sh; times are in microseconds.
 
-#include "bench/OffscreenWindow.h"
+#include "bench/Figures.h"
 #include "bench/baseline/BaselineWindow.h"
+#include "support/offscreen/OffscreenWindow.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -47,12 +48,12 @@ struct Timings {
   int unpainted = 0;  // clicks after which nothing was repainted
 };
 
-double TimeOneClick(QWidget* window, bench::PaintRecorder& recorder, QPoint pos, Timings& into,
+double TimeOneClick(QWidget* window, offscreen::PaintRecorder& recorder, QPoint pos, Timings& into,
                     bool keep) {
   recorder.Clear();
   const Clock::time_point start = Clock::now();
-  bench::Click(window, pos);
-  bench::FlushRepaint();
+  offscreen::Click(window, pos);
+  offscreen::FlushRepaint();
   const double us = bench::Microseconds(Clock::now() - start);
   if (keep) {
     into.samples.push_back(us);
@@ -94,13 +95,13 @@ int main(int argc, char** argv) {
         "usage: kramelit-click-latency [--scale S] [--cycles N] [--warmup N] [--dump FILE]\n");
     return 2;
   }
-  bench::UseOffscreenPlatform(scale);
+  offscreen::UseOffscreenPlatform(scale);
   QApplication app(argc, argv);
 
   auto form = std::make_unique<TForm1>();
-  bench::PaintRecorder formPaints(form.get());
+  offscreen::PaintRecorder formPaints(form.get());
   form->AfterConstruction();
-  bench::ShowAndWait(form.get(), formPaints);
+  offscreen::ShowAndWait(form.get(), formPaints);
   std::printf("click.dpr=%.2f\n", form->devicePixelRatioF());
 
   const std::vector<Target> drillCycle = DrillCycle(*form);
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
   form.reset();
 
   BaselineWindow baseline;
-  bench::PaintRecorder baselinePaints(&baseline);
-  bench::ShowAndWait(&baseline, baselinePaints);
+  offscreen::PaintRecorder baselinePaints(&baseline);
+  offscreen::ShowAndWait(&baseline, baselinePaints);
   Timings base;
   const int baselineClicks = int(drillCycle.size()) * cycles;
   const QPoint where = baseline.TextBox().center();

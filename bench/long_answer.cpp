@@ -9,9 +9,10 @@
 // For each answer length the answer is typed up to that length, then N
 // presses of a digit and of delete (each with its repaint) are timed at
 // that length. The heap is read after 0, 500 and 5,000 presses and as many
-// deletes. Prints key=value lines for bench/run-all; times in microseconds.
+// deletes. Prints key=value lines for bench/run-all.sh; times in microseconds.
 
-#include "bench/OffscreenWindow.h"
+#include "bench/Figures.h"
+#include "support/offscreen/OffscreenWindow.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -44,17 +45,17 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--samples") == 0)
       samples = std::max(1, std::atoi(argv[i + 1]));
   }
-  bench::UseOffscreenPlatform(scale);
+  offscreen::UseOffscreenPlatform(scale);
   QApplication app(argc, argv);
   TForm1 form;
-  bench::PaintRecorder recorder(&form);
+  offscreen::PaintRecorder recorder(&form);
   form.AfterConstruction();
-  bench::ShowAndWait(&form, recorder);
+  offscreen::ShowAndWait(&form, recorder);
   const QPoint digit = form.Image5->BoundsRect().center();  // 7
   const QPoint erase = form.Image15->BoundsRect().center();
   auto press = [&](QPoint at) {
-    bench::Click(&form, at);
-    bench::FlushRepaint();
+    offscreen::Click(&form, at);
+    offscreen::FlushRepaint();
   };
 
   // The heap first, on a fresh answer.
@@ -70,8 +71,8 @@ int main(int argc, char** argv) {
 
   int length = 0;
   for (const int wanted : {10, 1000, 10000, 100000}) {
-    for (; length < wanted; ++length) bench::Click(&form, digit);
-    bench::FlushRepaint();
+    for (; length < wanted; ++length) offscreen::Click(&form, digit);
+    offscreen::FlushRepaint();
     std::vector<double> times;
     recorder.Clear();
     for (int i = 0; i < samples; ++i) {

@@ -12,7 +12,7 @@
 //
 // bench/compare-renders runs it for two builds and compares.
 
-#include "bench/OffscreenWindow.h"
+#include "support/offscreen/OffscreenWindow.h"
 #include "tests/support/places.h"
 #include "window/Unit1.h"
 
@@ -20,7 +20,6 @@
 #include <QBackingStore>
 #include <QDir>
 #include <QGuiApplication>
-#include <QMouseEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,22 +49,23 @@ class Session {
  public:
   Session(const QString& out) : out_(out) {
     form_ = std::make_unique<TForm1>(std::make_unique<SeededRandom>());
-    recorder_ = std::make_unique<bench::PaintRecorder>(form_.get());
+    recorder_ = std::make_unique<offscreen::PaintRecorder>(form_.get());
     form_->AfterConstruction();
-    bench::ShowAndWait(form_.get(), *recorder_);
+    offscreen::ShowAndWait(form_.get(), *recorder_);
   }
 
-  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    const QPointF local(at);
-    QMouseEvent event(type, local, QPointF(form_->mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(form_.get(), &event);
-    bench::FlushRepaint();
+  void Move(QPoint at) {
+    offscreen::MouseMove(form_.get(), at);
+    offscreen::FlushRepaint();
   }
-  void Move(QPoint at) { Mouse(QEvent::MouseMove, at, Qt::NoButton); }
-  void Press(QPoint at) { Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton); }
-  void Release(QPoint at) { Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+  void Press(QPoint at) {
+    offscreen::MousePress(form_.get(), at);
+    offscreen::FlushRepaint();
+  }
+  void Release(QPoint at) {
+    offscreen::MouseRelease(form_.get(), at);
+    offscreen::FlushRepaint();
+  }
   void Click(QPoint at) {
     Move(at);
     Press(at);
@@ -78,7 +78,7 @@ class Session {
 
   // Writes the state under the next number and the given name.
   void Shoot(const char* name) {
-    bench::FlushRepaint();
+    offscreen::FlushRepaint();
     const QString stem =
         QStringLiteral("%1-%2").arg(++count_, 2, 10, QLatin1Char('0')).arg(QLatin1String(name));
     for (const qreal ratio : {1.0, 1.25, 1.5, 2.0})
@@ -107,7 +107,7 @@ class Session {
 
   QString out_;
   std::unique_ptr<TForm1> form_;
-  std::unique_ptr<bench::PaintRecorder> recorder_;
+  std::unique_ptr<offscreen::PaintRecorder> recorder_;
   int count_ = 0;
 };
 
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kramelit-render-states --out DIR [--scale S]\n");
     return 2;
   }
-  bench::UseOffscreenPlatform(scale);
+  offscreen::UseOffscreenPlatform(scale);
   QApplication app(argc, argv);
   QDir().mkpath(QString::fromLocal8Bit(out));
   Session s{QString::fromLocal8Bit(out)};

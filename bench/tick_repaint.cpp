@@ -8,9 +8,10 @@
 //
 //   kramelit-tick-repaint [--ticks N]
 //
-// Prints key=value lines for bench/run-all; areas are in logical pixels.
+// Prints key=value lines for bench/run-all.sh; areas are in logical pixels.
 
-#include "bench/OffscreenWindow.h"
+#include "bench/Figures.h"
+#include "support/offscreen/OffscreenWindow.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -31,16 +32,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kramelit-tick-repaint [--ticks N]\n");
     return 2;
   }
-  bench::UseOffscreenPlatform(1);
+  offscreen::UseOffscreenPlatform(1);
   QApplication app(argc, argv);
 
   auto form = std::make_unique<TForm1>();
-  bench::PaintRecorder paints(form.get());
+  offscreen::PaintRecorder paints(form.get());
   form->AfterConstruction();
-  bench::ShowAndWait(form.get(), paints);
+  offscreen::ShowAndWait(form.get(), paints);
 
-  bench::Click(form.get(), form->Image17->BoundsRect().center());
-  bench::FlushRepaint();
+  offscreen::Click(form.get(), form->Image17->BoundsRect().center());
+  offscreen::FlushRepaint();
   if (form->Stopwatch().State().sek_vkl != 1 || !form->Timer1->Enabled()) {
     std::fprintf(stderr, "the stopwatch key did not start the stopwatch\n");
     return 1;
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     paints.Clear();
     const auto start = std::chrono::steady_clock::now();
     form->Timer1Timer(form->Timer1);
-    bench::FlushRepaint();
+    offscreen::FlushRepaint();
     totalUs += bench::Microseconds(std::chrono::steady_clock::now() - start);
     const QRegion painted = paints.Painted();
     const long long area = bench::RegionArea(painted);

@@ -36,8 +36,35 @@ function(kramelit_add_gtest name)
     # so they take turns with the screen.
     list(APPEND properties RESOURCE_LOCK windows_desktop)
   endif()
+  if(CMAKE_CROSSCOMPILING)
+    # Built for another system, every test runs under its emulator, Wine
+    # (see kramelit_drives_desktop).
+    list(APPEND properties LABELS desktop)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
+endfunction()
+
+# kramelit_drives_desktop(<regex>)
+# Labels `desktop` every test of the calling folder whose name matches: the
+# tests that drive a window manager, a compositor, Wine or a screen reader
+# that is not ours. Their own races on a loaded machine (a server that turns
+# a client away, a compositor that resizes the window mid-check) are not the
+# program's, so the suite runs each such test once more when it fails and
+# names it in its summary; every other test runs once, and one failure fails
+# it. Call it at the end of the folder's list, once its tests exist.
+function(kramelit_drives_desktop pattern)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  set(matched "")
+  foreach(test IN LISTS tests)
+    if(test MATCHES "${pattern}")
+      list(APPEND matched ${test})
+    endif()
+  endforeach()
+  if(NOT matched)
+    message(FATAL_ERROR "kramelit_drives_desktop: no test in ${CMAKE_CURRENT_SOURCE_DIR} matches ${pattern}")
+  endif()
+  set_tests_properties(${matched} PROPERTIES LABELS desktop)
 endfunction()

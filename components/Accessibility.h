@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "components/Controls.h"
+
 #include <QAccessible>
 #include <QString>
 
@@ -35,7 +37,7 @@ enum class NameUpdates {
 // form's accessible window, with the control's role, name, description,
 // box and state (focus, checked), for what can be clicked a press action
 // that clicks it, and for a label the text it shows.
-class AccessibleLayout {
+class AccessibleLayout final : public ReadingOrder {
  public:
   explicit AccessibleLayout(ControlHost& form) : form_(form) {}
   ~AccessibleLayout();
@@ -57,11 +59,11 @@ class AccessibleLayout {
   void Announce(const QString& text);
 
   // The window's children as a screen reader walks them.
-  int Count() const;
-  QAccessibleInterface* At(int index) const;
-  int IndexOf(const QAccessibleInterface* child) const;
+  int Count() const override;
+  QAccessibleInterface* At(int index) const override;
+  int IndexOf(const QAccessibleInterface* child) const override;
   // The object that reads the control, or nullptr if it is not read.
-  QAccessibleInterface* ObjectFor(TControl* control) const;
+  QAccessibleInterface* ObjectFor(TControl* control) const override;
 
  private:
   class Group;

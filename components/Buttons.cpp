@@ -3,14 +3,13 @@
 
 #include "components/Buttons.h"
 
-#include "components/Forms.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QWidget>
 
-TSpeedButton::TSpeedButton(TForm* owner) : TControl(owner), font_(owner->Font()) {
+TSpeedButton::TSpeedButton(ControlHost* owner) : TControl(owner), font_(owner->Font()) {
   font_.OnChange = [this] { Invalidate(); };
 }
 
@@ -56,14 +55,14 @@ void TSpeedButton::SetPointerInside(bool inside) {
 }
 
 void TSpeedButton::Paint(QPainter& p) {
-  TForm* form = Form();
-  QStyle* style = form->style();
+  QWidget* canvas = Host().HostWidget();
+  QStyle* style = canvas->style();
   const QFont font = font_.ToQFont();
 
   QStyleOptionButton option;
-  option.initFrom(form);
+  option.initFrom(canvas);
   option.rect = BoundsRect();
-  // The form's own focus and hover say nothing about this button.
+  // The window's own focus and hover say nothing about this button.
   option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Sunken |
                     QStyle::State_On | QStyle::State_Raised);
   option.state |= QStyle::State_Enabled;
@@ -73,8 +72,8 @@ void TSpeedButton::Paint(QPainter& p) {
   option.features = QStyleOptionButton::None;
   option.text = caption_;
   option.fontMetrics = QFontMetrics(font);
-  option.palette = form->ButtonPalette(font_.Color());
+  option.palette = Host().ButtonPalette(font_.Color());
 
   p.setFont(font);
-  style->drawControl(QStyle::CE_PushButton, &option, &p, form);
+  style->drawControl(QStyle::CE_PushButton, &option, &p, canvas);
 }

@@ -13,7 +13,7 @@
 // released over it after being pressed over it.
 class TSpeedButton : public TControl {
  public:
-  explicit TSpeedButton(TForm* owner);
+  explicit TSpeedButton(ControlHost* owner);
 
   QString Caption() const { return caption_; }
   void SetCaption(const QString& caption);

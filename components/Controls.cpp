@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-TControl::TControl(ControlHost* owner) : TComponent(owner), host_(owner), form_(owner->HostForm()) {
+TControl::TControl(ControlHost* owner) : TComponent(owner), host_(owner) {
   host_->AddControl(this);
 }
 

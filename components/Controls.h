@@ -4,8 +4,11 @@
 #pragma once
 
 #include "components/Classes.h"
+#include "components/Graphics.h"
 
 #include <QAccessible>
+#include <QColor>
+#include <QPalette>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -14,31 +17,55 @@
 #include <optional>
 #include <vector>
 
-class AccessibleLayout;
+class QAccessibleInterface;
 class QPainter;
 class QWidget;
 class TControl;
-class TForm;
 
 enum TCursor { crDefault, crHandPoint };
 
+// The objects a screen reader meets in a window, in the order it meets
+// them. The screen reader's view (components/Accessibility.h) keeps them;
+// its reading of the window asks the host for them through this.
+class ReadingOrder {
+ public:
+  virtual int Count() const = 0;
+  virtual QAccessibleInterface* At(int index) const = 0;
+  virtual int IndexOf(const QAccessibleInterface* child) const = 0;
+  // The object that reads the control, or nullptr if it is not read.
+  virtual QAccessibleInterface* ObjectFor(TControl* control) const = 0;
+
+ protected:
+  ~ReadingOrder() = default;
+};
+
 // The window that controls are drawn on, as its controls and the screen
-// reader's view of them (components/Accessibility.h) know it: the form is
-// one. So the library's parts depend on each other one way only: the form
-// on both, the screen reader's view on the controls, the controls on
-// nothing of either.
+// reader's view of them (components/Accessibility.h) know it, and all that
+// they know of it: the form is one. So the library's parts depend on each
+// other one way only: the form on both, the screen reader's view on the
+// controls, the controls on nothing of either.
 class ControlHost : public TComponent {
  public:
   using TComponent::TComponent;
 
-  virtual TForm* HostForm() = 0;
+  // The widget the controls paint on: its style draws their faces.
   virtual QWidget* HostWidget() = 0;
+  // The colour of the canvas behind the controls.
+  virtual QColor Color() const = 0;
+  // The width of the canvas in the layout's pixels: nothing of a control
+  // beyond it shows.
+  virtual int ClientWidth() const = 0;
+  // A new control's font starts as a copy of this one.
+  virtual TFont& Font() = 0;
+  // The host's palette with the given text colour, one for each colour,
+  // for the faces that the style draws.
+  virtual QPalette ButtonPalette(const QColor& text) const = 0;
   // In creation order, which is painting order.
   virtual const std::vector<TControl*>& Controls() const = 0;
   // The control under the mouse, or nullptr.
   virtual TControl* HotControl() const = 0;
   // What a screen reader meets in the window, and in which order.
-  virtual AccessibleLayout& Accessibility() = 0;
+  virtual ReadingOrder& Accessibility() = 0;
   // The control that Space and Enter press, or nullptr.
   virtual TControl* FocusedControl() const = 0;
   // Whether the focus is drawn: only once the keyboard has been used.
@@ -107,7 +134,6 @@ class TControl : public TComponent {
   // to later: for what the window says about a click's outcome.
   void AddAfterClick(std::function<void()> then);
 
-  TForm* Form() const { return form_; }
   ControlHost& Host() const { return *host_; }
   // Repaints this control's box and whatever overlaps it.
   void Invalidate();
@@ -188,7 +214,6 @@ class TControl : public TComponent {
   void Place(const QRect& box);
 
   ControlHost* host_;
-  TForm* form_;
   QRect box_;
   mutable bool sizeLater_ = false;
   bool visible_ = true;

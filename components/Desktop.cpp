@@ -5,9 +5,12 @@
 
 #include "components/Desktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QUrl>
-#include <QWidget>
 
 namespace desktop {
 
@@ -52,12 +55,6 @@ QPalette FixedPalette() {
   return palette;
 }
 
-#if !defined(Q_OS_WIN)
-// Qt's move counts the frame as X11's window managers and Wayland's
-// compositors do; Windows' differs (DesktopWindows.cpp).
-void MoveFrameTo(QWidget* window, QPoint topLeft) { window->move(topLeft); }
-#endif
-
 namespace {
 
 void DropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -70,6 +67,16 @@ void OpenUrl(const QUrl& url) {
   const QtMessageHandler previous = qInstallMessageHandler(DropMessage);
   (void)QDesktopServices::openUrl(url);
   qInstallMessageHandler(previous);
+}
+
+QStyle* FixedStyle() {
+  // A second application (the start may make one again) makes it again.
+  static QPointer<QStyle> style;
+  if (!style && qApp) {
+    style = QStyleFactory::create(FixedStyleName());
+    if (style) style->setParent(qApp);
+  }
+  return style;
 }
 
 }  // namespace desktop

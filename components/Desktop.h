@@ -5,10 +5,13 @@
 
 // Where the library meets the desktop it runs on: the window system, the
 // session bus, the fonts and the URL handler. Everything that differs from
-// one desktop to another is declared here and defined in one file per
-// platform, which the build picks (DesktopLinux.cpp for X11 and Wayland);
-// what is the same everywhere is in Desktop.cpp. Nothing here knows the
-// program.
+// one desktop to another is declared here and defined for each platform in
+// what the build picks (the folder linux/ for X11 and Wayland,
+// DesktopWindows.cpp for Windows); what is the same everywhere is in
+// Desktop.cpp. Nothing here knows the program: what it says on the
+// terminal, it says under the name the program hands it, and in the
+// program's language where the program hands in a translator
+// (StartWords.h).
 
 #include <QByteArray>
 #include <QMargins>
@@ -17,10 +20,14 @@
 #include <QSize>
 #include <QStringList>
 
+#include "components/StartWords.h"
+
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QString;
+class QStyle;
 class QUrl;
 class QWidget;
 
@@ -28,9 +35,13 @@ namespace desktop {
 
 // Looks, before Qt starts, whether Qt will find a display to open the window
 // on. Without one Qt aborts with a page about reinstalling; this says it in
-// one line instead. Returns false after writing that line to stderr; true
-// where there is nothing to look for.
-bool CheckDisplay();
+// one line instead, in the voice given: it begins with the program's name,
+// and its words are the translator's. Returns false after writing that line
+// to stderr; true where there is nothing to look for. The voice is kept for
+// the lines of the rest of the start (StartUp's), so its name and
+// translator must last as long as the program; called first thing in main,
+// before any thread.
+bool CheckDisplay(const StartVoice& voice);
 
 // What the desktop needs done around the making of the QApplication, and
 // kept up while it lives. Made right before the QApplication, told when it
@@ -109,5 +120,14 @@ void OpenUrl(const QUrl& url);
 // fixed by its layout, and the style's parts (the buttons' faces and bevels)
 // take theirs from this.
 QPalette FixedPalette();
+
+// The style the controls' faces and bevels are drawn in: the one the window
+// was drawn in on this system, whatever style the desktop or the user set
+// for every Qt program (QT_STYLE_OVERRIDE, -style, the platform theme), whose
+// faces and text colours are its own. Made once, kept by the application;
+// null where this Qt lacks it, and the application's style draws instead.
+QStyle* FixedStyle();
+// Its name, as QStyleFactory knows it: one per platform.
+QString FixedStyleName();
 
 }  // namespace desktop

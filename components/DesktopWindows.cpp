@@ -18,8 +18,9 @@
 
 namespace desktop {
 
-bool CheckDisplay() {
+bool CheckDisplay(const StartVoice& voice) {
   // A Windows session always has its desktop.
+  detail::KeepVoice(voice);
   return true;
 }
 
@@ -138,5 +139,7 @@ QStringList SubstitutedFaces(const QString& face) {
   };
   return table.value(face.trimmed().toLower(), QStringList{face});
 }
+
+QString FixedStyleName() { return QStringLiteral("windowsvista"); }
 
 }  // namespace desktop

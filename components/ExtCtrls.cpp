@@ -3,15 +3,13 @@
 
 #include "components/ExtCtrls.h"
 
-#include "components/Forms.h"
-
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
-TImage::TImage(TForm* owner) : TControl(owner) {
+TImage::TImage(ControlHost* owner) : TControl(owner) {
   picture_.OnChange = [this] { PictureChanged(); };
 }
 
@@ -54,7 +52,7 @@ void TImage::Paint(QPainter& p) {
   p.restore();
 }
 
-TShape::TShape(TForm* owner) : TControl(owner) {
+TShape::TShape(ControlHost* owner) : TControl(owner) {
   brush_.OnChange = [this] { Invalidate(); };
   pen_.OnChange = [this] { Invalidate(); };
 }

@@ -16,7 +16,7 @@ class QTimer;
 // there is its click and its pointer shows there.
 class TImage : public TControl {
  public:
-  explicit TImage(TForm* owner);
+  explicit TImage(ControlHost* owner);
 
   // Loading a picture resizes an auto-sized image.
   TGIFImage& Picture() { return picture_; }
@@ -47,7 +47,7 @@ enum TShapeType { stRectangle, stRoundRect, stCircle };
 // Windows.
 class TShape : public TControl {
  public:
-  explicit TShape(TForm* owner);
+  explicit TShape(ControlHost* owner);
 
   void SetShape(TShapeType shape);
   // Default: solid white.

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "components/Accessibility.h"
 #include "components/Classes.h"
 #include "components/Controls.h"
 #include "components/Graphics.h"
@@ -19,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-class AccessibleLayout;
 class QApplication;
 class QScreen;
 class QWindow;
@@ -44,13 +44,15 @@ class TForm : public QWidget, public ControlHost {
   void SetBorderStyle(TFormBorderStyle style);
   // The layout's client size; on a screen too small for it the window shows
   // it scaled down (FitScale).
-  int ClientWidth() const { return borderStyle_ == bsDialog ? fixedSize_.width() : width(); }
+  int ClientWidth() const override {
+    return borderStyle_ == bsDialog ? fixedSize_.width() : width();
+  }
   int ClientHeight() const { return borderStyle_ == bsDialog ? fixedSize_.height() : height(); }
   void SetClientSize(int width, int height);
-  QColor Color() const { return color_; }
+  QColor Color() const override { return color_; }
   void SetColor(const QColor& color);
   // A control's font starts as a copy of this one.
-  TFont& Font() { return font_; }
+  TFont& Font() override { return font_; }
   // The outer (frame) corner on the screen. A fixed window is kept wholly
   // on its screen's free area: where it does not fit at this corner, it
   // moves as little as it must.
@@ -113,7 +115,7 @@ class TForm : public QWidget, public ControlHost {
   // The style caches a button's face under its palette's key, so buttons
   // that look alike share one face this way, drawn once, and no paint makes
   // a palette of its own (which would add a face to that cache per paint).
-  QPalette ButtonPalette(const QColor& text) const;
+  QPalette ButtonPalette(const QColor& text) const override;
 
  protected:
   // Fills the region with the form's colour and paints every visible
@@ -133,7 +135,6 @@ class TForm : public QWidget, public ControlHost {
   bool event(QEvent* event) override;
 
  private:
-  TForm* HostForm() override { return this; }
   QWidget* HostWidget() override { return this; }
   void AddControl(TControl* control) override;
   void RemoveControl(TControl* control) override;
@@ -155,6 +156,8 @@ class TForm : public QWidget, public ControlHost {
   // Refit once the window has neither moved nor changed size or state for
   // a moment, in its normal state.
   void RefitSoon(FitPlace place);
+  // Sets up the timer that RefitSoon starts (components/FormsPlacement.cpp).
+  void SetUpRefit();
   void WatchScreen(QScreen* screen);
 
   std::vector<TControl*> controls_;

@@ -3,8 +3,6 @@
 
 #include "components/StdCtrls.h"
 
-#include "components/Forms.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
@@ -45,7 +43,7 @@ qint64 Advance(const QFontMetricsF& metrics, QStringView text) {
 
 }  // namespace
 
-TLabel::TLabel(TForm* owner) : TControl(owner), font_(owner->Font()) {
+TLabel::TLabel(ControlHost* owner) : TControl(owner), font_(owner->Font()) {
   aloneAdvance_.fill(-1);
   font_.OnChange = [this] { FontChanged(); };
 }
@@ -138,7 +136,7 @@ void TLabel::SetTransparent(bool transparent) {
   Invalidate();
 }
 
-QColor TLabel::Color() const { return color_.value_or(Form()->Color()); }
+QColor TLabel::Color() const { return color_.value_or(Host().Color()); }
 
 void TLabel::SetColor(const QColor& color) {
   if (color_ == color) return;
@@ -170,10 +168,10 @@ void TLabel::AdjustBounds() {
 
 QString TLabel::VisibleCaption(const QFontMetrics& metrics, int x) const {
   constexpr qsizetype kShort = 64;
-  const int room = Form()->ClientWidth() - x;
+  const int room = Host().ClientWidth() - x;
   if (room <= 0) return QString();
   if (caption_.size() <= kShort || x < 0) return caption_;
-  // A prefix that reaches past the form's edge draws the same pixels as the
+  // A prefix that reaches past the host's edge draws the same pixels as the
   // whole caption: whatever a cut changes lies beyond the edge. (Qt lays
   // out the whole string even to measure a part of it, hence the copies.)
   QString prefix = caption_.left(kShort);

@@ -12,7 +12,7 @@
 // A caption on one line, drawn at the top of its box.
 class TLabel : public TControl {
  public:
-  explicit TLabel(TForm* owner);
+  explicit TLabel(ControlHost* owner);
 
   QString Caption() const { return caption_; }
   // An auto-sized label takes its new size before this returns.
@@ -35,7 +35,7 @@ class TLabel : public TControl {
   // otherwise.
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent);
-  // The background of an opaque label; until set it follows the form's colour.
+  // The background of an opaque label; until set it follows the host's colour.
   QColor Color() const;
   void SetColor(const QColor& color);
 
@@ -54,13 +54,13 @@ class TLabel : public TControl {
   // measuring waits; remeasure: the caption's advance too, not the box alone.
   bool LaterWhileLoading(bool remeasure);
   // The caption changed (and measures `advance` in 1/64 pixel, unless that
-  // waits): the box follows it, and the form repaints.
+  // waits): the box follows it, and the host repaints.
   void CaptionChanged(std::optional<qint64> advance);
   void AdjustBounds();
   int TextWidth() const;
   // The advance of text in 1/64 pixel, as Qt sums it.
   qint64 Measure(QStringView text);
-  // What of the caption can show from x to the form's right edge.
+  // What of the caption can show from x to the host's right edge.
   QString VisibleCaption(const QFontMetrics& metrics, int x) const;
 
   QString caption_;

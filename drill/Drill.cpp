@@ -11,8 +11,6 @@ namespace drill {
 
 namespace {
 
-constexpr char kAdditionTopic[] = "Сложение дробей";
-constexpr char kSubtractionTopic[] = "Вычитание дробей";
 constexpr char kPlus[] = " + ";
 // A low line between blanks; the sign label is set higher in subtraction so
 // that the line stands level with the middle of the digits and reads as minus.

@@ -13,6 +13,13 @@
 
 namespace drill {
 
+// The texts the drill writes on the board that a reader of the board
+// compares or says: the topics of the two modes and the two verdicts; UTF-8.
+inline constexpr char kAdditionTopic[] = "Сложение дробей";
+inline constexpr char kSubtractionTopic[] = "Вычитание дробей";
+inline constexpr char kRight[] = "верно";
+inline constexpr char kWrong[] = "ошибка";
+
 // The drill's state variables under their own names, zero or empty until
 // the drill first changes them.
 struct DrillState {

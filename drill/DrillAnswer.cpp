@@ -7,13 +7,6 @@
 
 namespace drill {
 
-namespace {
-
-constexpr char kRight[] = "верно";
-constexpr char kWrong[] = "ошибка";
-
-}  // namespace
-
 // Every change the keys make to the answer takes the verdict away, since it
 // no longer belongs to what the board shows; a refused key leaves it.
 void Drill::AnswerChanged() { board_.SetCaption(Field::L_ver, ""); }

@@ -10,7 +10,7 @@
 //
 //   kramelit-button-faces OUTDIR    writes OUTDIR/buttons.png, buttons@2x.png
 
-#include "bench/OffscreenWindow.h"
+#include "support/offscreen/OffscreenWindow.h"
 #include "window/Layout.h"
 #include "window/Unit1.h"
 
@@ -71,21 +71,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kramelit-button-faces OUTDIR\n");
     return 2;
   }
-  bench::UseOffscreenPlatform(1);
+  offscreen::UseOffscreenPlatform(1);
   QApplication app(argc, argv);
   TForm1 form(std::make_unique<FixedRandom>());
-  bench::PaintRecorder recorder(&form);
+  offscreen::PaintRecorder recorder(&form);
   form.AfterConstruction();
-  bench::ShowAndWait(&form, recorder);
+  offscreen::ShowAndWait(&form, recorder);
   // The mode dot is a shape of its own on the page, above the face.
   form.Sh_ind->SetVisible(false);
 
-  const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(at), QPointF(form.mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &event);
-    bench::FlushRepaint();
+  // Each event's repaint is done before the next event.
+  const auto move = [&](QPoint at, Qt::MouseButtons held) {
+    offscreen::MouseMove(&form, at, held);
+    offscreen::FlushRepaint();
+  };
+  const auto press = [&](QPoint at) {
+    offscreen::MousePress(&form, at);
+    offscreen::FlushRepaint();
+  };
+  const auto release = [&](QPoint at) {
+    offscreen::MouseRelease(&form, at);
+    offscreen::FlushRepaint();
   };
   // Outside every component: released there, a press clicks nothing.
   const QPoint outside(form.width() - 2, form.height() - 2);
@@ -105,9 +111,9 @@ int main(int argc, char** argv) {
     const QRect face(buttons[row].left, buttons[row].top, layout::kButtonWidth,
                      layout::kButtonHeight);
     for (int state = 0; state < states; ++state) {
-      mouse(QEvent::MouseMove, outside, Qt::NoButton);
-      if (state >= 1) mouse(QEvent::MouseMove, face.center(), Qt::NoButton);
-      if (state == 2) mouse(QEvent::MouseButtonPress, face.center(), Qt::LeftButton);
+      move(outside, Qt::NoButton);
+      if (state >= 1) move(face.center(), Qt::NoButton);
+      if (state == 2) press(face.center());
       for (std::size_t i = 0; i < sheets.size(); ++i) {
         const qreal ratio = ratios[i];
         const QImage window = form.Render(ratio);
@@ -121,8 +127,8 @@ int main(int argc, char** argv) {
         p.drawImage(QPoint(scaled.width() * state, scaled.height() * int(row)), part);
       }
       if (state == 2) {
-        mouse(QEvent::MouseMove, outside, Qt::LeftButton);
-        mouse(QEvent::MouseButtonRelease, outside, Qt::NoButton);
+        move(outside, Qt::LeftButton);
+        release(outside);
       }
     }
   }

@@ -5,12 +5,14 @@
 // window, compiled to WebAssembly, with a board whose labels are the
 // page's elements. The page's script (web/kramelit.js) keeps the elements;
 // this side calls it through Module.board and is called through the
-// exported functions below, one per key of the window.
+// exported functions below, one per key of the window, and one for each
+// text a screen reader reads or hears, made as the desktop window makes
+// them (drill/Announce).
 
+#include "drill/Announce.h"
 #include "drill/Board.h"
 #include "drill/Drill.h"
 #include "drill/Random.h"
-#include "drill/Spoken.h"
 #include "drill/Stopwatch.h"
 
 #include <emscripten.h>
@@ -19,6 +21,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,20 @@ EM_JS(void, BoardSetModeDotTop, (int top), { Module.board.setModeDotTop(top); })
 EM_JS(void, BoardSetTimerEnabled, (int enabled), { Module.board.setTimerEnabled(!!enabled); });
 EM_JS(void, BoardNameField, (int field, const char* name, int length), {
   Module.board.nameField(field, UTF8ToString(name, length));
+});
+// A field's caption, or a label's by its name, cut to its first `longest`
+// characters, into the buffer as UTF-8; gives the bytes written. UTF-8
+// takes at most 3 bytes for each UTF-16 unit, so a `longest` of less than a
+// third of the buffer always fits whole.
+EM_JS(int, BoardCaptionInto, (int field, int longest, char* buffer, int size), {
+  const bytes = new TextEncoder().encode(Module.board.caption(field).slice(0, longest));
+  HEAPU8.set(bytes.subarray(0, size), buffer);
+  return Math.min(bytes.length, size);
+});
+EM_JS(int, LabelCaptionInto, (const char* name, int longest, char* buffer, int size), {
+  const bytes = new TextEncoder().encode(Module.board.label(UTF8ToString(name)).slice(0, longest));
+  HEAPU8.set(bytes.subarray(0, size), buffer);
+  return Math.min(bytes.length, size);
 });
 // The clock is too coarse a seed in a browser, where two pages started in
 // the same millisecond would draw the same examples.
@@ -97,10 +114,24 @@ CryptoRandom theRandom;
 drill::Drill theDrill(theBoard, theRandom);
 drill::Stopwatch theStopwatch(theBoard);
 
-// The page hands a caption in through this buffer and reads the words back
-// from the returned string, both UTF-8 and NUL-terminated.
+// What the page shows that the words need, read into this buffer; the
+// words go back in the returned string, NUL-terminated UTF-8.
 char theText[256];
 std::string theWords;
+constexpr int kLongestWord = int(sizeof theText) / 3 - 1;
+
+std::string_view Caption(drill::Field f, int longest = kLongestWord) {
+  return {theText, std::size_t(BoardCaptionInto(Index(f), longest, theText, sizeof theText))};
+}
+// The words beside the counters, the labels Label1 and Label6.
+std::string_view LabelCaption(const char* name) {
+  return {theText, std::size_t(LabelCaptionInto(name, kLongestWord, theText, sizeof theText))};
+}
+
+const char* Said(std::string words) {
+  theWords = std::move(words);
+  return theWords.c_str();
+}
 
 }  // namespace
 
@@ -127,19 +158,34 @@ EMSCRIPTEN_KEEPALIVE void kramelit_check() { theDrill.Check(); }
 EMSCRIPTEN_KEEPALIVE void kramelit_stopwatch() { theStopwatch.StartStop(); }
 EMSCRIPTEN_KEEPALIVE void kramelit_tick() { theStopwatch.Tick(); }
 EMSCRIPTEN_KEEPALIVE int kramelit_mode() { return theDrill.State().rezhim; }
-EMSCRIPTEN_KEEPALIVE int kramelit_stopwatch_running() { return theStopwatch.State().sek_vkl; }
 
-// The words a screen reader says for a number ("37,45") and for the
-// stopwatch's time, as the desktop window says them.
-EMSCRIPTEN_KEEPALIVE char* kramelit_text() { return theText; }
-EMSCRIPTEN_KEEPALIVE const char* kramelit_spoken_number(int length) {
-  if (length < 0 || length >= int(sizeof theText)) length = 0;
-  theWords = drill::SpokenNumber(std::string_view(theText, std::size_t(length)));
-  return theWords.c_str();
+// The texts a screen reader reads and hears, as the desktop window says
+// them; each stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kramelit_example_words() {
+  return Said(drill::ExampleWords(theDrill.State()));
 }
-EMSCRIPTEN_KEEPALIVE const char* kramelit_spoken_time(int minutes, int seconds) {
-  theWords = drill::SpokenTime(minutes, seconds);
-  return theWords.c_str();
+EMSCRIPTEN_KEEPALIVE const char* kramelit_task_words() {
+  return Said(drill::TaskWords(theDrill.State()));
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_answer_words() {
+  return Said(
+      drill::AnswerWords(Caption(drill::Field::L_otv, int(drill::kLongestSpokenAnswer) + 1)));
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_verdict_words() {
+  const std::string verdict(Caption(drill::Field::L_ver));
+  return Said(drill::VerdictWords(verdict, LabelCaption("Label6"), theDrill.State()));
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_tasks_words() {
+  return Said(drill::CounterWords(LabelCaption("Label1"), theDrill.State().k_zad));
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_errors_words() {
+  return Said(drill::CounterWords(LabelCaption("Label6"), theDrill.State().k_osh));
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_stopwatch_words() {
+  return Said(drill::StopwatchWords(theStopwatch.State()));
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_stopwatch_switch_words() {
+  return Said(drill::StopwatchSwitchWords(theStopwatch.State()));
 }
 
 }  // extern "C"

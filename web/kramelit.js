@@ -74,7 +74,6 @@
   const labels = new Map();
   for (const element of form.querySelectorAll('.label')) labels.set(element.id, new Label(element));
   const fields = [];
-  const field = (name) => labels.get(name);
 
   let drill = null;
   let timer = 0;
@@ -92,6 +91,7 @@
       l.Show();
     },
     caption(index) { return fields[index].caption; },
+    label(name) { return labels.get(name).caption; },
     left(index) { return fields[index].left; },
     width(index) { return fields[index].Width(); },
     setLeft(index, left) { fields[index].left = left; fields[index].Show(); },
@@ -109,52 +109,27 @@
     },
   };
 
-  // Numbers and the time in words, by the drill's own rules (drill/Spoken).
-  const utf8 = new TextEncoder(), text = new TextDecoder();
+  // The texts a screen reader reads and hears are the drill's own
+  // (drill/Announce), as the desktop window says them.
+  const text = new TextDecoder();
   function FromModule(pointer) {
     const heap = drill.HEAPU8;
     let end = pointer;
     while (heap[end]) end++;
     return text.decode(heap.subarray(pointer, end));
   }
-  function Spoken(number) {
-    if (number === '') return '';
-    const bytes = utf8.encode(number).subarray(0, 255);
-    drill.HEAPU8.set(bytes, drill._kramelit_text());
-    return FromModule(drill._kramelit_spoken_number(bytes.length));
-  }
-
-  // The signs as words: the subtraction sign is a low line level with the
-  // digits, which a screen reader would call an underscore.
-  const SignWord = (caption) =>
-    ({ '+': 'плюс', '_': 'минус', '=': 'равно' })[caption.trim()] ?? caption.trim();
-  // Words without punctuation, as the desktop window names them: "тридцать
-  // семь целых сорок пять сотых плюс двенадцать целых пять десятых равно".
-  const Example = () =>
-    [Spoken(field('L_pr1').caption), SignWord(field('L_znak').caption),
-     Spoken(field('L_pr2').caption), SignWord(field('L_ravno').caption)]
-        .filter((w) => w !== '').join(' ');
-  // An answer longer than any that can be right is not read out.
-  function Answer() {
-    const answer = field('L_otv').caption;
-    if (answer === '') return 'ответ пуст';
-    if (answer.length > 16) return 'ответ длиннее шестнадцати знаков';
-    return `ответ ${Spoken(answer)}`;
-  }
-  const Counter = (word, count) => `${field(word).caption} ${field(count).caption}`;
-  const Task = () => `${field('L_tema').caption}. ${Example()}`;
-  const Time = () => FromModule(drill._kramelit_spoken_time(
-      Number(field('Ldm').caption + field('Lm').caption),
-      Number(field('Lds').caption + field('Ls').caption)));
+  const Example = () => FromModule(drill._kramelit_example_words());
+  const Answer = () => FromModule(drill._kramelit_answer_words());
+  const Task = () => FromModule(drill._kramelit_task_words());
 
   // The texts a screen reader reads, after every change; the digits stay
   // in each text for braille and for reading by character.
   function Read() {
     byId('example').textContent = Example();
     byId('answer').textContent = Answer();
-    byId('stopwatch').textContent = `секундомер ${Time()}`;
-    byId('tasks').textContent = Counter('Label1', 'Lbl_zad');
-    byId('errors').textContent = Counter('Label6', 'Lbl_osh');
+    byId('stopwatch').textContent = FromModule(drill._kramelit_stopwatch_words());
+    byId('tasks').textContent = FromModule(drill._kramelit_tasks_words());
+    byId('errors').textContent = FromModule(drill._kramelit_errors_words());
     const mode = drill._kramelit_mode();
     byId('SB1').setAttribute('aria-checked', String(mode === 1));
     byId('SB2').setAttribute('aria-checked', String(mode === 2));
@@ -193,14 +168,10 @@
     digit: (n) => { drill._kramelit_digit(n); return Answer(); },
     comma: () => { drill._kramelit_comma(); return Answer(); },
     delete: () => { drill._kramelit_delete(); return Answer(); },
-    check: () => {
-      drill._kramelit_check();
-      const verdict = field('L_ver').caption;
-      return verdict === 'ошибка' ? `${verdict}. ${Counter('Label6', 'Lbl_osh')}` : verdict;
-    },
+    check: () => { drill._kramelit_check(); return FromModule(drill._kramelit_verdict_words()); },
     stopwatch: () => {
       drill._kramelit_stopwatch();
-      return drill._kramelit_stopwatch_running() ? 'секундомер запущен' : 'секундомер остановлен';
+      return FromModule(drill._kramelit_stopwatch_switch_words());
     },
     internet: OpenHomePage,
   };

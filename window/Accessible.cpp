@@ -5,7 +5,7 @@
 
 #include "window/Unit1.h"
 
-#include "drill/Spoken.h"
+#include "drill/Announce.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -18,61 +18,35 @@
 
 namespace {
 
-QString Spoken(const QString& number) {
-  return QString::fromStdString(drill::SpokenNumber(number.toStdString()));
-}
+// The texts that a screen reader reads and hears are the drill's
+// (drill/Announce); the window hands in what only its labels hold.
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
-// The signs as words: the subtraction sign is a low line drawn level with
-// the digits, which a screen reader would call an underscore.
-QString SignWord(const QString& caption) {
-  const QString sign = caption.trimmed();
-  if (sign == QLatin1String("+")) return QStringLiteral("плюс");
-  if (sign == QLatin1String("_")) return QStringLiteral("минус");
-  if (sign == QLatin1String("=")) return QStringLiteral("равно");
-  return sign;
-}
+std::string ToUtf8(const QString& text) { return text.toStdString(); }
 
-// Every name is words without punctuation, so that a screen reader at its
-// default punctuation level reads no "двоеточие" and no comma inside a
-// number: "тридцать семь целых сорок пять сотых плюс двенадцать целых пять
-// десятых равно"; empty while no example is on the board. The digits are
-// in each object's text, for braille and for reading by character.
-QString ExampleText(const TForm1& f) {
-  QStringList words;
-  for (const QString& word : {Spoken(f.L_pr1->Caption()), SignWord(f.L_znak->Caption()),
-                              Spoken(f.L_pr2->Caption()), SignWord(f.L_ravno->Caption())})
-    if (!word.isEmpty()) words << word;
-  return words.join(QLatin1Char(' '));
-}
+QString ExampleText(const TForm1& f) { return FromUtf8(drill::ExampleWords(f.Drill().State())); }
 
-// An answer longer than any that can be right is not read out: saying it
-// would cost each key press more the longer it grows.
+// Only as much of the answer as is read is handed over, so that a key press
+// costs the same however long the answer grows.
 QString AnswerText(const TForm1& f) {
-  constexpr qsizetype kLongest = 16;
-  const QString answer = f.L_otv->Caption();
-  if (answer.isEmpty()) return QStringLiteral("ответ пуст");
-  if (answer.size() > kLongest) return QStringLiteral("ответ длиннее шестнадцати знаков");
-  return QStringLiteral("ответ ") + Spoken(answer);
+  const QString answer = f.L_otv->Caption().left(qsizetype(drill::kLongestSpokenAnswer) + 1);
+  return FromUtf8(drill::AnswerWords(ToUtf8(answer)));
 }
 
 // "задания 6": the word beside the box, then the number in it.
-QString CounterText(const TLabel* word, const TLabel* count) {
-  return word->Caption() + QLatin1Char(' ') + count->Caption();
+QString TasksText(const TForm1& f) {
+  return FromUtf8(drill::CounterWords(ToUtf8(f.Label1->Caption()), f.Drill().State().k_zad));
 }
 
-QString StopwatchTime(const TForm1& f) {
-  const int minutes = (f.Ldm->Caption() + f.Lm->Caption()).toInt();
-  const int seconds = (f.Lds->Caption() + f.Ls->Caption()).toInt();
-  return QString::fromStdString(drill::SpokenTime(minutes, seconds));
+QString ErrorsText(const TForm1& f) {
+  return FromUtf8(drill::CounterWords(ToUtf8(f.Label6->Caption()), f.Drill().State().k_osh));
 }
 
-QString StopwatchText(const TForm1& f) { return QStringLiteral("секундомер ") + StopwatchTime(f); }
-
-// The topic and the example, as a pupil meets them: "Сложение дробей.
-// двенадцать целых …"; a full stop is a pause, not a word.
-QString TaskText(const TForm1& f) {
-  return f.L_tema->Caption() + QStringLiteral(". ") + ExampleText(f);
+QString StopwatchText(const TForm1& f) {
+  return FromUtf8(drill::StopwatchWords(f.Stopwatch().State()));
 }
+
+QString TaskText(const TForm1& f) { return FromUtf8(drill::TaskWords(f.Drill().State())); }
 
 // After the control's own click, whatever its handler, the window says
 // what the click brought.
@@ -171,13 +145,13 @@ void ArrangeForScreenReaders(TForm1& f) {
        [&f] { return StopwatchText(f); },
        NameUpdates::kAfterRead},
       {{f.Lbl_zad, f.Label1},
-       [&f] { return CounterText(f.Label1, f.Lbl_zad); },
+       [&f] { return TasksText(f); },
        NameUpdates::kEveryChange,
-       [&f] { return CounterText(f.Label1, f.Lbl_zad); }},
+       [&f] { return TasksText(f); }},
       {{f.Lbl_osh, f.Label6},
-       [&f] { return CounterText(f.Label6, f.Lbl_osh); },
+       [&f] { return ErrorsText(f); },
        NameUpdates::kEveryChange,
-       [&f] { return CounterText(f.Label6, f.Lbl_osh); }},
+       [&f] { return ErrorsText(f); }},
   };
   // Every key and button, read as itself with the name and description it
   // was made with. Left out: the board picture and the shapes, which are
@@ -221,23 +195,20 @@ void ArrangeForScreenReaders(TForm1& f) {
     AnnounceAfterClick(f, f.KeyTyping(typed), [&f] { return AnswerText(f); });
   // A wrong answer counts an error, as the pupil sees beside the board.
   AnnounceAfterClick(f, f.Image16, [&f] {
-    const QString verdict = f.L_ver->Caption();
-    if (verdict != QStringLiteral("ошибка")) return verdict;
-    return verdict + QStringLiteral(". ") + CounterText(f.Label6, f.Lbl_osh);
+    return FromUtf8(drill::VerdictWords(ToUtf8(f.L_ver->Caption()), ToUtf8(f.Label6->Caption()),
+                                        f.Drill().State()));
   });
   AnnounceAfterClick(f, f.SB_zad, [&f] { return ExampleText(f); });
   AnnounceAfterClick(f, f.SpeedButton3, [&f] { return ExampleText(f); });
   for (TControl* mode : {static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2)})
     AnnounceAfterClick(f, mode, [&f] { return TaskText(f); });
-  AnnounceAfterClick(f, f.Image17, [&f] {
-    return f.Stopwatch().State().sek_vkl ? QStringLiteral("секундомер запущен")
-                                         : QStringLiteral("секундомер остановлен");
-  });
+  AnnounceAfterClick(f, f.Image17,
+                     [&f] { return FromUtf8(drill::StopwatchSwitchWords(f.Stopwatch().State())); });
   // Moving to the stopwatch key tells its time, read when the focus
   // arrives, so that its ticks send nothing.
-  const QString what = f.Image17->AccessibleDescription();
+  const std::string what = ToUtf8(f.Image17->AccessibleDescription());
   f.Image17->SetAccessibleDescription(
-      [&f, what] { return StopwatchTime(f) + QStringLiteral(". ") + what; });
+      [&f, what] { return FromUtf8(drill::StopwatchKeyWords(f.Stopwatch().State(), what)); });
 
   // The selected mode is the checked one of the two mode buttons.
   const auto showMode = [&f] {

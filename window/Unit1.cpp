@@ -260,7 +260,8 @@ void TForm1::FormCreate(TObject*) {
 // Esc ends the program. The keyboard also types as the picture keys do,
 // wherever the focus is: the digits of the main row and of the numpad, the
 // comma and the full stop (both the comma key) and Backspace (the delete
-// key), each a click on its key, through the same rules.
+// key), each a click on its key: through its handler and KeyPressed, by the
+// same rules, and said after it as after a click.
 void TForm1::FormKeyPress(TObject*, char16_t& Key) {
   if (Key == kEscape) {
     Close();
@@ -294,25 +295,28 @@ void TForm1::SB_zadClick(TObject*) { drill_->NewTask(); }
 void TForm1::SpeedButton3Click(TObject*) { drill_->Reset(); }
 void TForm1::SpeedButton1Click(TObject*) { Close(); }
 
-void TForm1::Image4Click(TObject*) { drill_->Digit(6); }
-void TForm1::Image5Click(TObject*) { drill_->Digit(7); }
-void TForm1::Image6Click(TObject*) { drill_->Digit(8); }
-void TForm1::Image7Click(TObject*) { drill_->Digit(9); }
-void TForm1::Image8Click(TObject*) { drill_->Digit(2); }
-void TForm1::Image9Click(TObject*) { drill_->Digit(3); }
-void TForm1::Image10Click(TObject*) { drill_->Digit(4); }
-void TForm1::Image11Click(TObject*) { drill_->Digit(5); }
-void TForm1::Image12Click(TObject*) { drill_->Digit(0); }
-void TForm1::Image13Click(TObject*) { drill_->Digit(1); }
-void TForm1::Image14Click(TObject*) { drill_->Comma(); }
-void TForm1::Image15Click(TObject*) { drill_->Delete(); }
-void TForm1::Image16Click(TObject*) { drill_->Check(); }
-void TForm1::Image17Click(TObject*) { stopwatch_->StartStop(); }
+// Each key's handler does what its row's action says.
+#define KRAMELIT_BOARD(...)
+#define KRAMELIT_KEY(component, ...) \
+  void TForm1::component##Click(TObject*) { KeyPressed(kramelit::PictureOf(#component).action); }
+#include "assets/pictures.def"
+#undef KRAMELIT_KEY
+#undef KRAMELIT_BOARD
 
-// The page opens in the user's browser through the desktop's URL handler;
-// whether one is there or not, the drill goes on as it was, and nothing is
-// said.
-void TForm1::Image18Click(TObject*) { desktop::OpenUrl(HomePage()); }
+void TForm1::KeyPressed(const kramelit::KeyAction& action) {
+  switch (action.kind) {
+    case kramelit::KeyAction::kDigit: drill_->Digit(action.digit); return;
+    case kramelit::KeyAction::kComma: drill_->Comma(); return;
+    case kramelit::KeyAction::kDelete: drill_->Delete(); return;
+    case kramelit::KeyAction::kCheck: drill_->Check(); return;
+    case kramelit::KeyAction::kStopwatch: stopwatch_->StartStop(); return;
+    // The page opens in the user's browser through the desktop's URL
+    // handler; whether one is there or not, the drill goes on as it was,
+    // and nothing is said.
+    case kramelit::KeyAction::kInternet: desktop::OpenUrl(HomePage()); return;
+    case kramelit::KeyAction::kNothing: return;
+  }
+}
 
 void TForm1::Timer1Timer(TObject*) { stopwatch_->Tick(); }
 

@@ -78,21 +78,13 @@ class TForm1 : public TForm {
   void SB_zadClick(TObject* Sender);
   void SpeedButton3Click(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
-  void Image4Click(TObject* Sender);
-  void Image5Click(TObject* Sender);
-  void Image6Click(TObject* Sender);
-  void Image7Click(TObject* Sender);
-  void Image8Click(TObject* Sender);
-  void Image9Click(TObject* Sender);
-  void Image10Click(TObject* Sender);
-  void Image11Click(TObject* Sender);
-  void Image12Click(TObject* Sender);
-  void Image13Click(TObject* Sender);
-  void Image14Click(TObject* Sender);
-  void Image15Click(TObject* Sender);
-  void Image16Click(TObject* Sender);
-  void Image17Click(TObject* Sender);
-  void Image18Click(TObject* Sender);
+  // The keys' handlers, Image4Click to Image18Click, one for each key of
+  // assets/pictures.def; each hands its row's action to KeyPressed.
+#define KRAMELIT_BOARD(...)
+#define KRAMELIT_KEY(component, ...) void component##Click(TObject* Sender);
+#include "assets/pictures.def"
+#undef KRAMELIT_KEY
+#undef KRAMELIT_BOARD
   void Timer1Timer(TObject* Sender);
 
   // The drill and the stopwatch behind the board; tests read their state.
@@ -101,6 +93,10 @@ class TForm1 : public TForm {
 
   // The picture key that a typed character works, or nullptr.
   TControl* KeyTyping(char16_t typed) const;
+
+  // What a key does, as its row of assets/pictures.def says: the one place
+  // where a key's action reaches the drill, the stopwatch or the browser.
+  void KeyPressed(const kramelit::KeyAction& action);
 
   // The web page that the internet key opens, fixed when the program is built.
   static QUrl HomePage();

@@ -3,13 +3,18 @@
 
 #include "components/Desktop.h"
 #include "window/Identity.h"
+#include "window/StartWords.h"
 #include "window/Unit1.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 int main(int argc, char** argv) {
-  if (!desktop::CheckDisplay()) return 1;
+  const desktop::StartVoice voice{
+      kProgramName,
+      StartTranslatorFor(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))};
+  if (!desktop::CheckDisplay(voice)) return 1;
   try {
     TApplication application(argc, argv);
     Application->Initialize(ProgramIdentity());
@@ -20,7 +25,7 @@ int main(int argc, char** argv) {
     // the start needs, or a broken build (a compiled-in picture that does
     // not decode): say what it was in one line instead of aborting or
     // showing a window with holes.
-    std::fprintf(stderr, "kramelit: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", kProgramName, e.what());
     return 1;
   }
 }

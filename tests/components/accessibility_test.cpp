@@ -8,8 +8,14 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCoreApplication>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <private/qguiapplication_p.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -230,6 +236,83 @@ TEST_F(LayoutTest, AnnouncementIsANotificationAfterTheLastObject) {
   EXPECT_EQ(voice->text(QAccessible::Name), QStringLiteral("верно"));
   form_.hide();
   EXPECT_TRUE(voice->state().invisible);
+}
+
+// What a screen reader would be sent: every event, as the platform's
+// bridge gets it, while a listener is there.
+class Listened {
+ public:
+  Listened() {
+    platform_ = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    wasActive_ = QAccessible::isActive();
+    if (platform_) platform_->setActive(true);
+    events_.clear();
+    QAccessible::installUpdateHandler(&Listened::Record);
+  }
+  ~Listened() {
+    QAccessible::installUpdateHandler(nullptr);
+    if (platform_) platform_->setActive(wasActive_);
+  }
+  Listened(const Listened&) = delete;
+  Listened& operator=(const Listened&) = delete;
+
+  // The events sent for the object since the last call, in order.
+  std::vector<QAccessible::Event> Take(QAccessibleInterface* object) {
+    QCoreApplication::processEvents();
+    std::vector<QAccessible::Event> taken;
+    for (const auto& [id, type] : events_)
+      if (id == QAccessible::uniqueId(object)) taken.push_back(type);
+    events_.clear();
+    return taken;
+  }
+
+ private:
+  static void Record(QAccessibleEvent* event) {
+    if (QAccessibleInterface* object = event->accessibleInterface())
+      events_.emplace_back(QAccessible::uniqueId(object), event->type());
+  }
+  static inline std::vector<std::pair<QAccessible::Id, QAccessible::Event>> events_;
+  QPlatformAccessibility* platform_ = nullptr;
+  bool wasActive_ = false;
+};
+
+using Events = std::vector<QAccessible::Event>;
+
+TEST_F(LayoutTest, AnnouncerShowsEveryAnnouncementAgain) {
+  form_.show();
+  Listened reader;
+  form_.Accessibility().Announce("ошибка");
+  QAccessibleInterface* voice = Window()->child(3);
+  ASSERT_NE(voice, nullptr);
+  EXPECT_EQ(reader.Take(voice), (Events{QAccessible::ObjectCreated, QAccessible::ObjectShow}));
+  // The same verdict twice is two verdicts: the reader speaks a notification
+  // as it starts showing, so it hides and shows again, with its name sent.
+  form_.Accessibility().Announce("ошибка");
+  EXPECT_EQ(reader.Take(voice),
+            (Events{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
+  form_.Accessibility().Announce("верно");
+  EXPECT_EQ(reader.Take(voice),
+            (Events{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
+}
+
+TEST_F(LayoutTest, GroupNamesAreSentAsTheirUpdatesSay) {
+  form_.show();
+  Listened reader;
+  ASSERT_EQ(Window()->childCount(), 3);  // a reader has walked the window
+  // A group read whenever it changes: one change for two captions.
+  first_->SetCaption("4");
+  second_->SetCaption("1");
+  EXPECT_EQ(reader.Take(Sum()), (Events{QAccessible::NameChanged}));
+  // The clock's name is sent only once somebody has read it since the last
+  // change: its ticks, unread, cost a reader nothing.
+  for (const char* tick : {"1", "2", "3"}) clock_->SetCaption(tick);
+  EXPECT_EQ(reader.Take(Clock()), Events{}) << "ticks sent while nobody read the clock";
+  EXPECT_EQ(Clock()->text(QAccessible::Name), QStringLiteral("часы 3"));
+  clock_->SetCaption("4");
+  clock_->SetCaption("5");
+  EXPECT_EQ(reader.Take(Clock()), (Events{QAccessible::NameChanged}));
+  clock_->SetCaption("6");
+  EXPECT_EQ(reader.Take(Clock()), Events{}) << "sent again before it was read again";
 }
 
 TEST(Accessibility, FormGoesWithItsGroups) {

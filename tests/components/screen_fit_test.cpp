@@ -90,8 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Too narrow for the wanted place, not for the window: moved left
         // only as far as it must.
         Case{"narrow", {0, 0, 700, 900}, kOpenbox, 1, 1, kLayout, {26, 10}},
+        // A monitor whose work area starts right of the desktop's origin:
+        // the right edge is the area's, not its width from the origin.
+        Case{"narrow, area from x = 60", {60, 0, 700, 900}, kOpenbox, 1, 1, kLayout, {86, 10}},
         // Narrower than the window: the width sets the scale.
         Case{"portrait", {0, 0, 600, 1024}, kOpenbox, 1, 598.0 / 672, {598, 658}, {0, 10}},
+        // At 125 % the width sets the scale, its 598 logical pixels of room
+        // 747.5 device pixels: the client takes 747, never 748, which would
+        // make it 599 logical pixels wide and the frame one too wide.
+        Case{"portrait at 1.25",
+             {0, 0, 600, 1024},
+             kOpenbox,
+             1.25,
+             747.0 / 672 / 1.25,
+             {598, 658},
+             {0, 10}},
         // A second monitor left of the first: the place stays on this one.
         Case{"right-hand monitor",
              {1280, 0, 1024, 600},
@@ -120,6 +133,8 @@ TEST(OutputScaleTest, FromModeAndLogicalSize) {
       {"1.25 rounded (1366 / 1.25 = 1092.8)", {1366, 768}, {1093, 614}, false, 1366.0 / 1093, true},
       {"whole 2", {2560, 1440}, {1280, 720}, false, 2, false},
       {"whole 2 rounded (1367 / 2 = 683.5)", {1367, 768}, {684, 384}, false, 1367.0 / 684, false},
+      {"1.1 rounded (1366 / 1.1 = 1241.8), the smallest step desktops offer above 1",
+       {1366, 768}, {1242, 698}, false, 1366.0 / 1242, true},
       {"1", {1024, 768}, {1024, 768}, false, 1, false},
       {"turned a quarter at 1.5", {1920, 1080}, {720, 1280}, true, 1.5, true},
       {"turned a quarter at 2", {2560, 1440}, {720, 1280}, true, 2, false},

@@ -3,12 +3,12 @@
 
 #include "test_support.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTest>
+
+#include <chrono>
 
 CanvasForm::CanvasForm(int width, int height, const QColor& colour) {
   SetClientSize(width, height);
@@ -23,9 +23,7 @@ bool CanvasForm::ShowAndWait() {
   QCursor::setPos(QPoint(-5000, -5000));
   QCoreApplication::processEvents();
   AfterConstruction();
-  show();
-  if (!QTest::qWaitForWindowExposed(this)) return false;
-  if (!QTest::qWaitFor([this] { return paints_ > 0; }, 2000)) return false;
+  if (!offscreen::ShowAndWaitForPaint(this, recorder_, std::chrono::seconds(7))) return false;
   WaitForPaints();
   return true;
 }
@@ -39,33 +37,10 @@ void CanvasForm::WaitForPaints() {
 }
 
 void CanvasForm::paintEvent(QPaintEvent* event) {
-  ++paints_;
-  painted_ += event->region();
   {
     QPainter canvas(&canvas_);
     canvas.setClipRegion(event->region());
     PaintContent(canvas, event->region());
   }
   TForm::paintEvent(event);
-}
-
-namespace {
-
-void Send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(w, &event);
-}
-
-}  // namespace
-
-void MouseMove(QWidget* w, QPoint at, Qt::MouseButtons held) {
-  Send(w, QEvent::MouseMove, at, Qt::NoButton, held);
-}
-
-void MousePress(QWidget* w, QPoint at, Qt::MouseButton button, Qt::MouseButtons alsoHeld) {
-  Send(w, QEvent::MouseButtonPress, at, button, alsoHeld | button);
-}
-
-void MouseRelease(QWidget* w, QPoint at, Qt::MouseButton button, Qt::MouseButtons stillHeld) {
-  Send(w, QEvent::MouseButtonRelease, at, button, stillHeld);
 }

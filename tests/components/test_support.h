@@ -4,6 +4,7 @@
 #pragma once
 
 #include "components/Vcl.h"
+#include "support/offscreen/OffscreenWindow.h"
 #include "tests/support/pixels.h"
 
 #include <QImage>
@@ -20,8 +21,8 @@ class CanvasForm : public TForm {
   CanvasForm(int width, int height, const QColor& colour);
 
   const QImage& Canvas() const { return canvas_; }
-  QRegion Painted() const { return painted_; }
-  void ForgetPainted() { painted_ = QRegion(); }
+  QRegion Painted() const { return recorder_.Painted(); }
+  void ForgetPainted() { recorder_.Clear(); }
 
   // Shows the form and waits until it has painted itself once.
   bool ShowAndWait();
@@ -33,15 +34,10 @@ class CanvasForm : public TForm {
 
  private:
   QImage canvas_;
-  QRegion painted_;
-  int paints_ = 0;
+  offscreen::PaintRecorder recorder_{this};
 };
 
 // Mouse events sent straight to the form, without the platform's cursor.
-// alsoHeld and stillHeld are the other buttons down around the press or
-// release.
-void MouseMove(QWidget* w, QPoint at, Qt::MouseButtons held = Qt::NoButton);
-void MousePress(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
-                Qt::MouseButtons alsoHeld = Qt::NoButton);
-void MouseRelease(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton,
-                  Qt::MouseButtons stillHeld = Qt::NoButton);
+using offscreen::MouseMove;
+using offscreen::MousePress;
+using offscreen::MouseRelease;

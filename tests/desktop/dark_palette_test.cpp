@@ -3,12 +3,17 @@
 
 #include "window/Unit1.h"
 
+#include "drill/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -59,6 +64,17 @@ std::vector<Drawn> Controls(TForm1& form) {
   return drawn;
 }
 
+// A button caption's ink against the button's face: the darkest pixel of
+// the caption's middle, and the face's colour at the button's left end,
+// left of the mode dot. The figure the dark theme's fault showed.
+double CaptionContrast(const QImage& window, const QRect& b) {
+  QRgb ink = window.pixel(b.center());
+  for (int y = b.top() + 3; y < b.bottom() - 2; ++y)
+    for (int x = b.left() + 30; x < b.right() - 30; ++x)
+      if (Luminance(window.pixel(x, y)) < Luminance(ink)) ink = window.pixel(x, y);
+  return Contrast(ink, window.pixel(b.left() + 5, b.center().y()));
+}
+
 QImage RenderNewWindow() {
   TForm1 form;
   form.AfterConstruction();
@@ -92,19 +108,62 @@ TEST(DarkTheme, ButtonsAndLabelsKeepTheLayoutsColours) {
     EXPECT_EQ(differingLater, 0) << "pixels drawn otherwise after the theme changed";
   }
 
-  // The figure the fault showed: a caption's ink against its button's face
-  // (the face's colour at the button's left end, left of the mode dot).
-  const QRect b = form.SB2->BoundsRect();
-  QRgb ink = dark.pixel(b.center());
-  for (int y = b.top() + 3; y < b.bottom() - 2; ++y)
-    for (int x = b.left() + 30; x < b.right() - 30; ++x)
-      if (Luminance(dark.pixel(x, y)) < Luminance(ink)) ink = dark.pixel(x, y);
-  const QRgb face = dark.pixel(b.left() + 5, b.center().y());
-  const double contrast = Contrast(ink, face);
+  const double contrast = CaptionContrast(dark, form.SB2->BoundsRect());
   std::printf("caption contrast under a dark theme: %.1f:1\n", contrast);
   EXPECT_GT(contrast, 12.0);
 
   QApplication::setPalette(desktop);
 }
+
+// The same draws every time, so that two windows show the same example.
+class SameDraws final : public drill::Random {
+ public:
+  void Randomize() override {}
+  int Below(int n) override { return n / 2; }
+};
+
+QImage RenderWindowWithSameDraws() {
+  TForm1 form(std::make_unique<SameDraws>());
+  form.AfterConstruction();
+  return form.Render();
+}
+
+// A style that every Qt program of the desktop is told to use (by
+// QT_STYLE_OVERRIDE, -style or the platform theme) has faces and text
+// colours of its own; the window keeps the ones it was drawn with.
+class GlobalStyle : public testing::TestWithParam<const char*> {};
+
+TEST_P(GlobalStyle, LeavesEveryPixelAsDrawn) {
+  const QImage own = RenderWindowWithSameDraws();
+  const QString before = QApplication::style()->name();
+  QStyle* style = QStyleFactory::create(QString::fromLatin1(GetParam()));
+  ASSERT_NE(style, nullptr) << GetParam() << " is not installed (scripts/install-deps --test)";
+  QApplication::setStyle(style);
+  TForm1 form(std::make_unique<SameDraws>());
+  form.AfterConstruction();
+  const QImage styled = form.Render();
+  if (const QString dir = qEnvironmentVariable("KRAMELIT_SHOT_DIR"); !dir.isEmpty())
+    styled.save(dir + QStringLiteral("/style-%1.png").arg(QString::fromLatin1(GetParam())));
+  int differing = 0;
+  for (int y = 0; y < own.height(); ++y)
+    for (int x = 0; x < own.width(); ++x) differing += styled.pixel(x, y) != own.pixel(x, y);
+  const double contrast = CaptionContrast(styled, form.SB2->BoundsRect());
+  QApplication::setStyle(before);
+  EXPECT_EQ(styled.size(), own.size());
+  EXPECT_EQ(differing, 0) << "pixels drawn otherwise under the style";
+  std::printf("caption contrast under %s: %.1f:1\n", GetParam(), contrast);
+  EXPECT_GE(contrast, 7.0);
+}
+
+// Debian's Adwaita styles for Qt 6 (adwaita-qt6), the qt6ct style and Qt's
+// own Windows style.
+INSTANTIATE_TEST_SUITE_P(Styles, GlobalStyle,
+                         testing::Values("adwaita-dark", "Adwaita", "qt6ct-style", "Windows"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
 
 }  // namespace

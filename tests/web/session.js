@@ -185,6 +185,19 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await caption(touch, 'L_otv') === '77', `two taps typed "${await caption(touch, 'L_otv')}"`);
       await touch.close();
     }],
+    ['the answer is read and said in the words of the desktop window', async () => {
+      await page.click('#SB_zad');
+      const said = () => page.$eval('#announce', (e) => e.textContent);
+      const read = () => page.$eval('#answer', (e) => e.textContent);
+      Check(await read() === 'ответ пуст', `an empty answer reads "${await read()}"`);
+      await Type(page, '49,95');
+      for (const [what, text] of [['read', await read()], ['said', await said()]])
+        Check(text === 'ответ сорок девять целых девяносто пять сотых', `${what} "${text}"`);
+      await Type(page, '123456789012');
+      Check(await caption(page, 'L_otv') === '49,95123456789012', 'seventeen characters typed');
+      for (const [what, text] of [['read', await read()], ['said', await said()]])
+        Check(text === 'ответ длиннее шестнадцати знаков', `${what} "${text}"`);
+    }],
     ['each digit key, found by the name a pupil sees, types its digit', async () => {
       await page.click('#SB_zad');
       await page.click('[aria-label="цифра 1"]');

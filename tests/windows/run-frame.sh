@@ -15,8 +15,8 @@ folder=${1:?$usage}
 probe=${2:?$usage}
 shots=${3:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/common.sh"
 name=windows-frame
+source "$here/wine.sh"
 need Xvfb xdotool xprop import convert wine openbox wmctrl
 mkdir -p "$shots"
 rm -f "$shots"/*.png
@@ -24,20 +24,22 @@ start_wine_session
 start_program "$folder/kramelit.exe"
 # The client area keeps the layout's size inside the new frame.
 check_window
+cp "$workdir/start.png" "$workdir/window.png" "$shots/"
+offers_close() { [[ $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) == *ACTION_CLOSE* ]]; }
 # The probe needs no DLL of its own (it is linked statically).
-wine "$probe" >"$work/style.txt" 2>"$work/probe.log" </dev/null ||
-  fail "the probe found no window: $(cat "$work/probe.log")"
-tr -d '\r' <"$work/style.txt" >"$work/style"
-cat "$work/style"
-bits=" $(sed -n 's/^bits //p' "$work/style") "
+wine "$probe" >"$workdir/style.txt" 2>"$workdir/probe.log" </dev/null ||
+  fail "the probe found no window: $(cat "$workdir/probe.log")"
+tr -d '\r' <"$workdir/style.txt" >"$workdir/style"
+cat "$workdir/style"
+bits=" $(sed -n 's/^bits //p' "$workdir/style") "
 for want in WS_BORDER WS_DLGFRAME WS_SYSMENU WS_EX_DLGMODALFRAME; do
   [[ $bits == *" $want "* ]] || fail "the frame lacks $want:$bits"
 done
 for unwanted in WS_THICKFRAME WS_MINIMIZEBOX WS_MAXIMIZEBOX; do
   [[ $bits == *" $unwanted "* ]] && fail "the frame has $unwanted:$bits"
 done
-read -r _ wx wy _ _ < <(grep '^window ' "$work/style")
-read -r _ ax ay _ _ < <(grep '^workarea ' "$work/style")
+read -r _ wx wy _ _ < <(grep '^window ' "$workdir/style")
+read -r _ ax ay _ _ < <(grep '^workarea ' "$workdir/style")
 [[ -n $wx && -n $ax ]] || fail "the probe gave no rectangles"
 ((wx - ax == 120 && wy - ay == 10)) ||
   fail "the window's corner is at ($((wx - ax)), $((wy - ay))) of the work area, not (120, 10)"
@@ -45,21 +47,17 @@ read -r _ ax ay _ _ < <(grep '^workarea ' "$work/style")
 # Under a window manager, which frames the window after what Wine makes of
 # its style: openbox offers neither resizing nor maximising it, and a
 # request to maximise (a double click on the title) leaves it as it is.
-HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wait_until 20 '[[ $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) == *ACTION_CLOSE* ]]' ||
-  fail "openbox did not take the window: $(tail -n 5 "$work/openbox.log")"
+run_wm env HOME="$workdir" openbox --sm-disable
+wait_until 20 offers_close || fail "openbox did not take the window: $(tail -n 5 "$workdir/wm.log")"
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 [[ $actions == *MAXIMIZE* || $actions == *RESIZE* ]] && fail "openbox offers to resize or maximise: $actions"
 # A double click on the title asks openbox to maximise; asked directly, as
 # a synthetic double click may come too fast or too slow for it.
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[[ $WIDTH -eq 672 && $HEIGHT -eq 739 ]] || fail "openbox maximised the client to ${WIDTH}x${HEIGHT}"
-import -window root "$shots/openbox.png"
+client_area "$window" || fail "no geometry for window $window"
+[[ $client_w -eq 672 && $client_h -eq 739 ]] || fail "openbox maximised the client to ${client_w}x${client_h}"
+shot openbox && cp "$workdir/openbox.png" "$shots/"
 echo "$name: under openbox: ${actions#*= }; maximising changed nothing"
 close_with_escape
-kill "$wm_pid" 2>/dev/null
-wait "$wm_pid" 2>/dev/null
 echo "$name: PASS (a dialog frame, close box only, at (120, 10))"

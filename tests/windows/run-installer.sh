@@ -28,8 +28,8 @@ probe=${3:?$usage}
 shots=${4:?$usage}
 nsi=${5:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/common.sh"
 name=windows-installer
+source "$here/wine.sh"
 packages=$(cd "$packages" && pwd) || fail "no folder $1"
 need Xvfb xdotool import convert wine makensis
 mkdir -p "$shots"
@@ -56,27 +56,28 @@ windows_version() { wine_reg 'HKEY_CURRENT_USER\Software\Wine' "\"Version\"=\"$1
 # run_wine CMD...: runs it under Wine and waits for Wine to settle; the
 # command's status is in `status`.
 run_wine() {
-  wine "$@" >>"$work/wine.log" 2>&1 </dev/null
+  wine "$@" >>"$workdir/wine.log" 2>&1 </dev/null
   status=$?
   wine_settles 120 "$(basename "$1")"
 }
 installed_files() { (cd "$installed" && find . -type f | sed 's|^\./||' | sort); }
-(cd "$packages/stage/Kramelit" && find . -type f | sed 's|^\./||'; echo uninstall.exe) | sort >"$work/expected"
+(cd "$packages/stage/Kramelit" && find . -type f | sed 's|^\./||'; echo uninstall.exe) | sort >"$workdir/expected"
 # wait_window TITLE: the id of the visible window with exactly that title,
 # in `found`. Compared here, by its UTF-8 name: xdotool's own match reads
 # WM_NAME, which Wine writes in the locale's encoding, and the Russian
 # locale the installer is started in need not be installed.
-window_titled() {
+titled_exactly() {
   local w
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$1" ]] && { echo "$w"; return 0; }
   done
   return 1
 }
+found_titled() { found=$(titled_exactly "$wanted_title"); }
 wait_window() {
   found=""
   wanted_title=$1
-  wait_until 60 'found=$(window_titled "$wanted_title")' && return 0
+  wait_until 60 found_titled && return 0
   local w titles=""
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     titles+=" [$(xdotool getwindowname "$w" 2>/dev/null)]"
@@ -86,20 +87,20 @@ wait_window() {
 press() { xdotool key "$1"; xdotool keyup "$1"; }
 
 # ---- Windows 7 and 8.1: refused, nothing installed
-snapshot >"$work/before"
+snapshot >"$workdir/before"
 for old in win7 win81; do
   windows_version "$old"
   run_wine "$setup" /S
   ((status == exit_old_windows)) ||
     fail "$old: the silent installer ended with $status, not $exit_old_windows (ERROR_OLD_WIN_VERSION)"
-  snapshot >"$work/after"
-  diff "$work/before" "$work/after" >&2 || fail "$old: the refused installer changed files (above)"
+  snapshot >"$workdir/after"
+  diff "$workdir/before" "$workdir/after" >&2 || fail "$old: the refused installer changed files (above)"
   wine reg query "$key" >/dev/null 2>&1 && fail "$old: the refused installer wrote $key"
   echo "$name: $old: refused silently with $status, nothing installed"
 done
 # Shown, in Russian and in English: one message, then the end.
 for lang in ru_RU.UTF-8 en_US.UTF-8; do
-  (LC_ALL=$lang exec wine "$setup") >>"$work/wine.log" 2>&1 &
+  (LC_ALL=$lang exec wine "$setup") >>"$workdir/wine.log" 2>&1 &
   setup_pid=$!
   [[ $lang == ru* ]] && title="Установка Крамелит" || title="Крамелит Setup"
   wait_window "$title"
@@ -111,8 +112,8 @@ for lang in ru_RU.UTF-8 en_US.UTF-8; do
   ((status == exit_old_windows)) || fail "win81, $lang: the refusal ended with $status"
   wine_settles 60 "the refusal"
 done
-snapshot >"$work/after"
-diff "$work/before" "$work/after" >&2 || fail "the refusal shown changed files (above)"
+snapshot >"$workdir/after"
+diff "$workdir/before" "$workdir/after" >&2 || fail "the refusal shown changed files (above)"
 echo "$name: the refusal shown in Russian and English (shots/refusal-*.png), nothing installed"
 
 # ---- Windows 10
@@ -120,8 +121,8 @@ windows_version win10
 install() {
   run_wine "$setup" /S
   ((status == 0)) || fail "the installer ended with $status on win10"
-  installed_files >"$work/installed"
-  diff "$work/expected" "$work/installed" >&2 || fail "the installed files are not the portable folder's"
+  installed_files >"$workdir/installed"
+  diff "$workdir/expected" "$workdir/installed" >&2 || fail "the installed files are not the portable folder's"
 }
 # start_installed: the installed program, its window waited for.
 start_installed() {
@@ -129,7 +130,7 @@ start_installed() {
 }
 # program_closed: the program ended (by the installer's close message) with 0.
 program_closed() {
-  wait_until 30 "! kill -0 $app_pid 2>/dev/null" || fail "the program still runs"
+  wait_until 30 gone "$app_pid" || fail "the program still runs"
   wait "$app_pid"
   local code=$?
   app_pid=""
@@ -149,21 +150,22 @@ echo "$name: the running program was closed by the uninstaller, which left nothi
 
 # A program that does not close: the uninstaller stops and changes nothing.
 install
-wine "$probe" stubborn >"$work/stubborn.log" 2>&1 &
+wine "$probe" stubborn >"$workdir/stubborn.log" 2>&1 &
 stubborn_pid=$!
+track "$stubborn_pid"
 wait_window "Крамелит"
-snapshot >"$work/before"
+snapshot >"$workdir/before"
 here_windows=$(winepath -w "$installed")
 # Run in place (_?=), the uninstaller's own status is the command's; Wine
 # does not settle while the stand-in runs.
-wine "$installed/uninstall.exe" /S "_?=$here_windows" >>"$work/wine.log" 2>&1 </dev/null
+wine "$installed/uninstall.exe" /S "_?=$here_windows" >>"$workdir/wine.log" 2>&1 </dev/null
 status=$?
 ((status == exit_busy)) || fail "the uninstaller, with a program that does not close, ended with $status, not $exit_busy"
-snapshot >"$work/after"
-diff "$work/before" "$work/after" >&2 || fail "the stopped uninstaller changed files (above)"
+snapshot >"$workdir/after"
+diff "$workdir/before" "$workdir/after" >&2 || fail "the stopped uninstaller changed files (above)"
 wine reg query "$key" >/dev/null 2>&1 || fail "the stopped uninstaller removed $key"
 # Shown, it says so (after its 10 s of waiting).
-(LC_ALL=ru_RU.UTF-8 exec wine "$installed/uninstall.exe" "_?=$here_windows") >>"$work/wine.log" 2>&1 &
+(LC_ALL=ru_RU.UTF-8 exec wine "$installed/uninstall.exe" "_?=$here_windows") >>"$workdir/wine.log" 2>&1 &
 uninstall_pid=$!
 # The message comes once the wait for the program is over.
 wait_window "Удаление Крамелит"
@@ -176,44 +178,50 @@ status=$?
 kill "$stubborn_pid" 2>/dev/null
 wait "$stubborn_pid" 2>/dev/null
 wine_settles 60 "the stand-in program"
-snapshot >"$work/after"
-diff "$work/before" "$work/after" >&2 || fail "the stopped uninstaller, shown, changed files (above)"
+snapshot >"$workdir/after"
+diff "$workdir/before" "$workdir/after" >&2 || fail "the stopped uninstaller, shown, changed files (above)"
 echo "$name: a program that does not close stopped the uninstaller ($status), nothing changed"
 run_wine "$installed/uninstall.exe" /S
 [[ -e $installed ]] && fail "the uninstaller left files once the program was gone"
 
 # An older version, running, replaced. It is made here from this installer's
 # own script, as version 0.9.0 with one file more, which this version lacks.
-echo "an older version's file" >"$work/old-only.txt"
-{ cat "$packages/files-install.nsh"; printf 'SetOutPath "$INSTDIR"\nFile "%s"\n' "$work/old-only.txt"; } >"$work/old-install.nsh"
-{ printf 'Delete "$INSTDIR\\old-only.txt"\n'; cat "$packages/files-uninstall.nsh"; } >"$work/old-uninstall.nsh"
-makensis -INPUTCHARSET UTF8 -V1 -DOUTFILE="$work/old-setup.exe" -DVERSION=0.9.0 \
+echo "an older version's file" >"$workdir/old-only.txt"
+{ cat "$packages/files-install.nsh"; printf 'SetOutPath "$INSTDIR"\nFile "%s"\n' "$workdir/old-only.txt"; } >"$workdir/old-install.nsh"
+{ printf 'Delete "$INSTDIR\\old-only.txt"\n'; cat "$packages/files-uninstall.nsh"; } >"$workdir/old-uninstall.nsh"
+makensis -INPUTCHARSET UTF8 -V1 -DOUTFILE="$workdir/old-setup.exe" -DVERSION=0.9.0 \
   -DPUBLISHER="Крамелит developers" -DHOMEPAGE=https://example.org/ -DSTAGE="$packages/stage/Kramelit" \
-  -DFILES_INSTALL="$work/old-install.nsh" -DFILES_UNINSTALL="$work/old-uninstall.nsh" "$nsi" >&2 ||
+  -DFILES_INSTALL="$workdir/old-install.nsh" -DFILES_UNINSTALL="$workdir/old-uninstall.nsh" "$nsi" >&2 ||
   fail "could not make the older installer"
-run_wine "$work/old-setup.exe" /S
+run_wine "$workdir/old-setup.exe" /S
 ((status == 0)) || fail "the older installer ended with $status"
 [[ -f $installed/old-only.txt ]] || fail "the older installer did not install its own file"
 start_installed
 run_wine "$setup" /S
 ((status == 0)) || fail "the installer over a running older version ended with $status"
 program_closed
-installed_files >"$work/installed"
-diff "$work/expected" "$work/installed" >&2 || fail "after the upgrade the files are not this version's (above)"
-wine reg export 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$(winepath -w "$work/apps.reg")" >/dev/null 2>&1
-entries=$(iconv -f UTF-16 -t UTF-8 "$work/apps.reg" | tr -d '\r' | grep -c '^"DisplayName"="Крамелит"$')
+installed_files >"$workdir/installed"
+diff "$workdir/expected" "$workdir/installed" >&2 || fail "after the upgrade the files are not this version's (above)"
+wine reg export 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' "$(winepath -w "$workdir/apps.reg")" >/dev/null 2>&1
+entries=$(iconv -f UTF-16 -t UTF-8 "$workdir/apps.reg" | tr -d '\r' | grep -c '^"DisplayName"="Крамелит"$')
 ((entries == 1)) || fail "after the upgrade \"Apps and features\" has $entries entries named Крамелит"
-iconv -f UTF-16 -t UTF-8 "$work/apps.reg" | tr -d '\r' | grep -qx "\"DisplayVersion\"=\"$version\"" ||
+iconv -f UTF-16 -t UTF-8 "$workdir/apps.reg" | tr -d '\r' | grep -qx "\"DisplayVersion\"=\"$version\"" ||
   fail "after the upgrade the entry does not say version $version"
 echo "$name: the running version 0.9.0 was closed and replaced: one entry, $version, no file of it left"
 run_wine "$installed/uninstall.exe" /S
+
+# finish_page_shown: the probe lists the check box `want` (into `boxes`).
+finish_page_shown() {
+  boxes=$(wine "$probe" checkboxes 2>/dev/null | tr -d "\r")
+  [[ $boxes == *"$want"* ]]
+}
 
 # The finish page, in both languages: the installer shown, page by page.
 for lang in ru_RU.UTF-8 en_US.UTF-8; do
   short=${lang%%_*}
   [[ $short == ru ]] && title="Установка Крамелит" want="Запустить Крамелит" ||
     { title="Крамелит Setup"; want="Run Крамелит"; }
-  (LC_ALL=$lang exec wine "$setup") >>"$work/wine.log" 2>&1 &
+  (LC_ALL=$lang exec wine "$setup") >>"$workdir/wine.log" 2>&1 &
   setup_pid=$!
   wait_window "$title"
   # Welcome, licence, folder: each page's default button goes on.
@@ -222,7 +230,7 @@ for lang in ru_RU.UTF-8 en_US.UTF-8; do
     press Return
   done
   boxes=""
-  wait_until 60 'boxes=$(wine "$probe" checkboxes 2>/dev/null | tr -d "\r"); [[ $boxes == *"$want"* ]]' ||
+  wait_until 60 finish_page_shown ||
     fail "$short: no finish page with the check box '$want': $boxes"
   sleep 1
   import -window root "$shots/finish-$short.png"
