@@ -125,7 +125,8 @@ void TForm::Refit(FitPlace place) {
   }
   if (place == FitPlace::kScaleOnly) return;
   const QRect frameBox(pos(), fit.client.grownBy(frame));
-  if (place == FitPlace::kPlace || !available.contains(frameBox)) move(fit.frameTopLeft);
+  if (place == FitPlace::kPlace || !available.contains(frameBox))
+    desktop::MoveFrameTo(this, fit.frameTopLeft);
 }
 
 void TForm::WatchScreen(QScreen* screen) {

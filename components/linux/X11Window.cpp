@@ -94,6 +94,12 @@ QMargins ReparentedFrame(xcb_connection_t* connection, xcb_window_t window) {
 
 }  // namespace
 
+void MoveFrameTo(QWidget* window, QPoint topLeft) {
+  // Qt's move counts the frame as X11's window managers and Wayland's
+  // compositors do.
+  window->move(topLeft);
+}
+
 QMargins FrameMargins(const QWidget* widget) {
   const QWindow* native = widget->windowHandle();
   if (!native) return {};
