@@ -350,11 +350,16 @@
   });
 
   // Offline after the first visit. Each visit asks the server whether the
-  // folder has a new version (one small request, none while offline); a
-  // new one takes over at once and shows from the next visit on.
+  // folder has a new version (two small requests, none while offline); a
+  // new one takes over at once and shows from the next visit on. The
+  // worker's script is fetched anew first, past the browser's HTTP cache:
+  // the browser asks for it with its date, and a server given a new build
+  // with the same dates (a copy that keeps a fixed date) answers "not
+  // modified" to that.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js')
-        .then((registration) => registration.update())
+        .then((registration) => fetch('sw.js', { cache: 'reload' })
+            .then(() => registration.update()))
         .catch(() => {});
   }
 })();
