@@ -344,6 +344,10 @@
     for (const l of labels.values()) l.Show();
     Read();
     form.classList.add('ready');
+    // The window opens with the focus on "проверить", as the desktop's
+    // does: the digits, the comma and Backspace type from anywhere, and
+    // Enter then checks. No ring until the keyboard moves it.
+    keyOf('check').focus({ focusVisible: false, preventScroll: true });
     // The topic and the first example, once, as the window says them.
     Say(Task());
     requestAnimationFrame(() => performance.mark('kramelit-frame'));

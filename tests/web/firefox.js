@@ -35,6 +35,8 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
       await page.goto(server.url, { waitUntil: 'load' });
       await page.waitForSelector('#form.ready', { timeout: 20000 });
       Check((await page.$eval('#L_tema', (e) => e.textContent)) === 'Сложение дробей', 'topic');
+      const focus = await page.evaluate(() => document.activeElement.id);
+      Check(focus === 'Image16', `the focus starts on "${focus}"`);
       const answer = await page.$eval('#L_pr1', (e) => e.textContent);
       await page.click('.key[data-action="digit 0"]');
       Check((await page.$eval('#L_otv', (e) => e.textContent)) === '0', 'the 0 key');

@@ -89,6 +89,22 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await caption(page, 'Lbl_osh') === '0', 'errors after a right answer');
       Check(await page.$eval('#announce', (e) => e.textContent) === 'верно', 'the verdict is said');
     }],
+    ['the page opens with the focus on "проверить": a typed answer and Enter give the verdict', async () => {
+      const fresh = await Open(browser, server.url);
+      try {
+        const focus = await fresh.evaluate(() => [document.activeElement.id,
+                                                  document.activeElement.matches(':focus-visible')]);
+        Check(focus[0] === 'Image16', `the focus starts on "${focus[0]}"`);
+        Check(!focus[1], 'its ring is shown before the keyboard moved it');
+        const [a, sign, b] = await example(fresh);
+        for (const c of Answer(a, sign, b)) await fresh.keyboard.press(c === ',' ? 'Comma' : c);
+        await fresh.keyboard.press('Enter');
+        Check(await caption(fresh, 'L_ver') === 'верно',
+              `after Enter the verdict is "${await caption(fresh, 'L_ver')}"`);
+      } finally {
+        await fresh.close();
+      }
+    }],
     ['a wrong answer is "ошибка" and counts one error', async () => {
       await page.click('#SB_zad');
       Check(await caption(page, 'Lbl_zad') === '2', 'the second task');
@@ -226,12 +242,16 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
     ['Tab goes through the keys and buttons in reading order; Enter and Space press', async () => {
       await page.reload({ waitUntil: 'load' });
       await page.waitForSelector('#form.ready');
+      // From "проверить", where the focus starts, round to it again; after
+      // the last button the browser's own stop, the page itself.
       const order = [];
-      for (let i = 0; i < kTabOrder.length; i++) {
+      for (let i = 0; i <= kTabOrder.length; i++) {
         await page.keyboard.press('Tab');
-        order.push(await page.evaluate(() => document.activeElement.id));
+        order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.localName));
       }
-      Check(JSON.stringify(order) === JSON.stringify(kTabOrder), `Tab order ${order}`);
+      const check = kTabOrder.indexOf('Image16');
+      const want = [...kTabOrder.slice(check + 1), 'body', ...kTabOrder.slice(0, check + 1)];
+      Check(JSON.stringify(order) === JSON.stringify(want), `Tab order ${order}`);
       await page.focus(keyFor('3'));
       const before = await caption(page, 'L_otv');
       await page.keyboard.press('Enter');
