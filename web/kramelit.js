@@ -77,7 +77,33 @@
   const field = (name) => labels.get(name);
 
   let drill = null;
-  let timer = 0;
+
+  // The stopwatch follows the clock, not the timer: a timer fires late or
+  // not at all in a tab in the background, throttled or frozen, so each
+  // firing gives the drill as many seconds as have passed since the start,
+  // and the next one is set for the next whole second of it.
+  let timer = 0, started = 0, ticked = 0;
+  function Tick() {
+    const elapsed = Math.floor((performance.now() - started) / 1000);
+    // The face starts again after 59:59: a whole hour more is no change.
+    for (let due = (elapsed - ticked) % 3600; due > 0; due--) drill._kramelit_tick();
+    if (elapsed !== ticked) Read();
+    ticked = elapsed;
+    clearTimeout(timer);
+    timer = setTimeout(Tick, 1000 - (performance.now() - started) % 1000);
+  }
+  function RunStopwatch(enabled) {
+    clearTimeout(timer);
+    timer = 0;
+    if (!enabled) return;
+    started = performance.now();
+    ticked = 0;
+    timer = setTimeout(Tick, 1000);
+  }
+  // Back in the foreground or thawed, the face shows the time at once.
+  for (const type of ['visibilitychange', 'resume']) {
+    document.addEventListener(type, () => { if (timer && !document.hidden) Tick(); });
+  }
 
   // What the drill calls, by the index of its field.
   const board = {
@@ -103,10 +129,7 @@
       l.Show();
     },
     setModeDotTop(top) { byId('Sh_ind').style.top = `${top}px`; },
-    setTimerEnabled(enabled) {
-      clearInterval(timer);
-      timer = enabled ? setInterval(() => { drill._kramelit_tick(); Read(); }, 1000) : 0;
-    },
+    setTimerEnabled(enabled) { RunStopwatch(enabled); },
   };
 
   // Numbers and the time in words, by the drill's own rules (drill/Spoken).

@@ -151,6 +151,9 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
     ['the stopwatch ticks once a second and stops', async () => {
       await page.click('.key[data-action="stopwatch"]');
       await WaitFor('the first second', async () => await caption(page, 'Ls') === '1', 3000);
+      // The tick tells a screen reader the new time too.
+      const ticked = await page.$eval('#stopwatch', (e) => e.textContent);
+      Check(ticked === 'секундомер ноль минут одна секунда', `at 00:01 it is read as "${ticked}"`);
       await page.click('.key[data-action="stopwatch"]');
       const stopped = await caption(page, 'Ls');
       // Stopped: no tick in the next second and a half.
@@ -166,6 +169,49 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await page.$eval('#announce', (e) => e.textContent) === 'секундомер остановлен',
             'the stop is said');
     }],
+    ...[['frozen in the background', async (watch, client) => {
+      // The pupil goes to another tab, and the browser freezes this one:
+      // no timer fires for six seconds. Then back.
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await client.send('Page.setWebLifecycleState', { state: 'frozen' });
+      await new Promise((r) => setTimeout(r, 6000));
+      await client.send('Page.setWebLifecycleState', { state: 'active' });
+      await watch.bringToFront();
+      await other.close();
+    }], ['busy for six seconds, as on a slow computer', async (watch) => {
+      await watch.evaluate(() => { for (const end = performance.now() + 6000; performance.now() < end;); });
+    }]].map(([how, hold]) => [`the stopwatch shows the real time after its tab was ${how}, and then each second`, async () => {
+      const seconds = async () => Number(await caption(watch, 'Ldm')) * 600 +
+          Number(await caption(watch, 'Lm')) * 60 + Number(await caption(watch, 'Lds')) * 10 +
+          Number(await caption(watch, 'Ls'));
+      const watch = await Open(browser, server.url);
+      const client = await watch.createCDPSession();
+      await watch.click('.key[data-action="stopwatch"]');
+      const started = Date.now();
+      try {
+        await WaitFor('the first second', async () => await seconds() === 1, 3000);
+        await hold(watch, client);
+        const real = () => Math.floor((Date.now() - started) / 1000);
+        let shown = 0;
+        await WaitFor('the real time', async () => (shown = await seconds()) >= real() - 1, 1500)
+            .catch(() => Check(false, `back after ${real()} s, the stopwatch shows ${shown} s`));
+        Check(shown <= real(), `${shown} s shown after ${real()} s`);
+        // And on from there one second at a time, none skipped.
+        const faces = await watch.evaluate(() => new Promise((resolve) => {
+          const seen = [];
+          const ls = document.getElementById('Ls');
+          const observer = new MutationObserver(() => seen.push(ls.textContent));
+          observer.observe(ls, { childList: true, characterData: true, subtree: true });
+          setTimeout(() => { observer.disconnect(); resolve(seen); }, 3500);
+        }));
+        const steps = faces.slice(1).map((f, i) => (Number(f) - Number(faces[i]) + 10) % 10);
+        Check(faces.length >= 3 && faces.length <= 4 && steps.every((d) => d === 1),
+              `in 3.5 s the seconds showed ${faces.join(' ')}`);
+      } finally {
+        await watch.close();
+      }
+    }]),
     ['the web key opens the address in a new tab, once per click, without an opener', async () => {
       const opened = [];
       const listener = (target) => { if (target.url().startsWith(homepage)) opened.push(target); };
