@@ -358,7 +358,16 @@
   const faces = Promise.all([...new Set([...labels.values()].map(
       (l) => `${l.weight} ${l.pixels}px ${l.family}`))].map(
       (f) => document.fonts.load(f, 'ответ0').catch(() => [])));
-  Promise.all([faces, KramelitDrill({ board })]).then(([, module]) => {
+  // Without WebAssembly, or without the module's script or its code, the
+  // page says why instead of the drill (KramelitTrouble, in the page).
+  const drillModule = (typeof WebAssembly !== 'object' ? Promise.reject(new Error('no WebAssembly'))
+      : typeof KramelitDrill !== 'function' ? Promise.reject(new Error('no kramelit-drill.js'))
+      : KramelitDrill({ board })).catch(() => {
+    KramelitTrouble(typeof WebAssembly !== 'object' ? 'no-wasm' : 'failed',
+                    typeof KramelitDrill !== 'function' ? 'kramelit-drill.js' : 'kramelit-drill.wasm');
+    return new Promise(() => {});  // no drill, and nothing more to do
+  });
+  Promise.all([faces, drillModule]).then(([, module]) => {
     for (const l of labels.values()) l.Font();
     drill = module;
     // Once it is made, the window's mode dot takes the window's green.
