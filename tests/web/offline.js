@@ -150,6 +150,9 @@ async function Visits(context, url, copy, monthAgo, later) {
       const page = await Open(browser, server.url);
       await WaitFor('the service worker', () => Controlled(page));
       await server.stop();
+      // The folder's address and its index.html are the one page offline.
+      await page.goto(`${server.url}index.html`, { waitUntil: 'load' });
+      await Ready(page);
       await page.reload({ waitUntil: 'load' });
       await Ready(page);
       const before = await page.$eval('#Lbl_zad', (e) => e.textContent);

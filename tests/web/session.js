@@ -197,17 +197,21 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
         await WaitFor('the real time', async () => (shown = await seconds()) >= real() - 1, 1500)
             .catch(() => Check(false, `back after ${real()} s, the stopwatch shows ${shown} s`));
         Check(shown <= real(), `${shown} s shown after ${real()} s`);
-        // And on from there one second at a time, none skipped.
+        // And on from there one second at a time, none skipped, for the
+        // next four seconds.
         const faces = await watch.evaluate(() => new Promise((resolve) => {
           const seen = [];
           const ls = document.getElementById('Ls');
-          const observer = new MutationObserver(() => seen.push(ls.textContent));
+          const observer = new MutationObserver(() => {
+            seen.push(ls.textContent);
+            if (seen.length === 4) resolve(seen);
+          });
           observer.observe(ls, { childList: true, characterData: true, subtree: true });
-          setTimeout(() => { observer.disconnect(); resolve(seen); }, 3500);
+          setTimeout(() => resolve(seen), 8000);
         }));
         const steps = faces.slice(1).map((f, i) => (Number(f) - Number(faces[i]) + 10) % 10);
-        Check(faces.length >= 3 && faces.length <= 4 && steps.every((d) => d === 1),
-              `in 3.5 s the seconds showed ${faces.join(' ')}`);
+        Check(faces.length === 4 && steps.every((d) => d === 1),
+              `after that the seconds showed ${faces.join(' ')}`);
       } finally {
         await watch.close();
       }
@@ -264,7 +268,8 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
     }],
     ['the keyboard: digits, comma and full stop, Backspace, Esc', async () => {
       await page.click('#SB_zad');
-      for (const [key, shown] of [['5', '5'], ['0', '50'], [',', '50,'], ['.', '50,'],
+      for (const [key, shown] of [['5', '5'], ['.', '5,'], ['Backspace', '5'],
+                                  ['0', '50'], [',', '50,'], ['.', '50,'],
                                   ['1', '50,1'], ['2', '50,12'], ['3', '50,123'], ['4', '50,1234'],
                                   ['6', '50,12346'], ['7', '50,123467'], ['8', '50,1234678'],
                                   ['9', '50,12346789'], ['Backspace', '50,1234678']]) {
