@@ -391,10 +391,11 @@
   // worker's script is fetched anew first, past the browser's HTTP cache:
   // the browser asks for it with its date, and a server given a new build
   // with the same dates (a copy that keeps a fixed date) answers "not
-  // modified" to that.
+  // modified" to that. A first visit has no old version to replace.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    const returning = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js')
-        .then((registration) => fetch('sw.js', { cache: 'reload' })
+        .then((registration) => (returning ? fetch('sw.js', { cache: 'reload' }) : Promise.resolve())
             .then(() => registration.update()))
         .catch(() => {});
   }
