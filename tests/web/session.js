@@ -197,21 +197,28 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
         await WaitFor('the real time', async () => (shown = await seconds()) >= real() - 1, 1500)
             .catch(() => Check(false, `back after ${real()} s, the stopwatch shows ${shown} s`));
         Check(shown <= real(), `${shown} s shown after ${real()} s`);
-        // And on from there one second at a time, none skipped, for the
-        // next four seconds.
-        const faces = await watch.evaluate(() => new Promise((resolve) => {
+        // And on from there once a second, one second at a time: a step of
+        // more only after a timer that came late (a loaded machine fires
+        // one late now and then; the face then shows the clock's time).
+        const changes = await watch.evaluate(() => new Promise((resolve) => {
           const seen = [];
           const ls = document.getElementById('Ls');
           const observer = new MutationObserver(() => {
-            seen.push(ls.textContent);
-            if (seen.length === 4) resolve(seen);
+            seen.push([Number(ls.textContent), performance.now()]);
+            if (seen.length === 5) resolve(seen);
           });
           observer.observe(ls, { childList: true, characterData: true, subtree: true });
-          setTimeout(() => resolve(seen), 8000);
+          setTimeout(() => resolve(seen), 9000);
         }));
-        const steps = faces.slice(1).map((f, i) => (Number(f) - Number(faces[i]) + 10) % 10);
-        Check(faces.length === 4 && steps.every((d) => d === 1),
-              `after that the seconds showed ${faces.join(' ')}`);
+        const steps = changes.slice(1).map(([value, at], i) =>
+          ({ step: (value - changes[i][0] + 10) % 10, gap: at - changes[i][1] }));
+        const gaps = steps.map((s) => s.gap).sort((a, b) => a - b);
+        const shownAs = changes.map(([value]) => value).join(' ');
+        Check(changes.length === 5, `after that the seconds showed only ${shownAs}`);
+        Check(steps.every((s) => s.step === 1 || s.gap > 1500),
+              `after that the seconds showed ${shownAs}, ${steps.map((s) => Math.round(s.gap)).join(', ')} ms apart`);
+        const median = (gaps[1] + gaps[2]) / 2;
+        Check(median > 800 && median < 1200, `the seconds change ${Math.round(median)} ms apart`);
       } finally {
         await watch.close();
       }
