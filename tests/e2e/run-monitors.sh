@@ -25,8 +25,7 @@ python3 -c 'import Xlib' 2>/dev/null || python=/usr/bin/python3
 "$python" -c 'import Xlib' 2>/dev/null || fail "python3-xlib is not installed ($need_hint)"
 
 start_xvfb 2944x1080
-start_wm "$workdir/openbox.log" env HOME="$workdir" openbox --sm-disable ||
-  fail "openbox did not start: $(tail -5 "$workdir/openbox.log")"
+run_wm env HOME="$workdir" openbox --sm-disable
 # The X server drops a monitor when its client leaves: the helper stays.
 "$python" "$(dirname "$0")/../support/x-monitors" small=1024x768+0+0 '*big=1920x1080+1024+0' \
   >"$workdir/monitors.log" 2>&1 &
@@ -99,9 +98,7 @@ shot seam
 keep seam
 inside_of 1024 0 2944 1080 || fail "the frame $now is not on the primary"
 
-xdotool key --window "$window" Escape 2>/dev/null
-xdotool keyup Escape 2>/dev/null
-wait_exit "$app" "$window"
+esc_exit "$app" "$window"
 status=$?
 [[ $status -eq 0 ]] || fail "exit status $status; log: $(cat "$workdir/app.log")"
 echo "$name: passed (frame ${fw}x$fh; shots in $shots/monitors-*.png)"
