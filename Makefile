@@ -11,7 +11,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps deps-test configure configure-test build build-test run test test-asan assets bench soak fuzz clean \
-	web serve test-web bench-web windows windows-configure test-windows
+	web serve test-web bench-web windows windows-configure test-windows test-trixie
 
 all: build
 
@@ -50,6 +50,11 @@ run: configure
 test: build-test
 	@KRAMELIT_JOBS=$(JOBS) scripts/run-tests.sh $(PRESET) --output-on-failure
 
+# make test on Debian 13 in a chroot of its own (scripts/test-trixie.sh): a
+# clean clone of HEAD, so commit first. Needs root or sudo.
+test-trixie:
+	@scripts/test-trixie.sh $(JOBS)
+
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
@@ -58,17 +63,17 @@ assets: build-test
 	@cmake --build --preset $(PRESET) --target assets-redraw
 
 bench: build-test
-	@bench/run-all $(BUILD)
+	@bench/run-all.sh $(BUILD)
 
 soak: build-test
-	@tests/soak/run $(BUILD)
+	@tests/soak/run.sh $(BUILD)
 
 fuzz:
 	@scripts/install-deps --fuzz
-	@tests/fuzz/giflib-source build/fuzz/giflib-source
+	@tests/fuzz/giflib-source.sh build/fuzz/giflib-source
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
-	@tests/fuzz/run build/fuzz
+	@tests/fuzz/run.sh build/fuzz
 
 # The page: a static folder in build/web that any web server can serve.
 WEB := build/web
@@ -123,7 +128,7 @@ windows-configure:
 test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
-	@tests/windows/run-ctest --output-on-failure
+	@tests/windows/run-ctest.sh --output-on-failure
 
 clean:
 	@rm -rf build

@@ -3,174 +3,26 @@
 
 #include "components/Accessibility.h"
 
+#include "components/AccessibleControl.h"
 #include "components/Controls.h"
 
-#include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
 #include <QAccessibleTextInterface>
 #include <QAccessibleWidget>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 #include <utility>
 
+using accessibility::ControlObject;
+using accessibility::FormChildAccessible;
+using accessibility::OnScreen;
+using accessibility::ReadOnlyText;
+using accessibility::Send;
+using accessibility::Shown;
+
 namespace {
-
-void Send(QAccessibleInterface* iface, QAccessible::Event type) {
-  if (!QAccessible::isActive()) return;
-  QAccessibleEvent event(iface, type);
-  QAccessible::updateAccessibility(&event);
-}
-
-QRect OnScreen(ControlHost& form, const QRect& box) {
-  const QRect shown = form.LayoutToWidget(box);
-  return QRect(form.HostWidget()->mapToGlobal(shown.topLeft()), shown.size());
-}
-
-bool Shown(ControlHost& form) { return form.HostWidget()->isVisible(); }
-
-// An object of a form's window that has no children of its own. What
-// stands for a control or a group goes with it, so it is always valid.
-class FormChildAccessible : public QAccessibleInterface {
- public:
-  explicit FormChildAccessible(ControlHost& form) : form_(form) {}
-
-  bool isValid() const override { return true; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return form_.HostWidget()->windowHandle(); }
-  QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(form_.HostWidget());
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  void setText(QAccessible::Text, const QString&) override {}
-
- protected:
-  ControlHost& form_;
-};
-
-// Text that can be read but not edited or selected, by character, word or
-// line: what a braille display shows and a reader spells out.
-class ReadOnlyText : public QAccessibleTextInterface {
- public:
-  virtual QString Content() const = 0;
-  virtual QRect Box() const = 0;
-
-  void selection(int, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = 0;
-  }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int startOffset, int endOffset) const override {
-    const QString content = Content();
-    startOffset = std::clamp(startOffset, 0, int(content.size()));
-    endOffset = endOffset < 0 ? int(content.size()) : std::clamp(endOffset, 0, int(content.size()));
-    return content.mid(startOffset, std::max(0, endOffset - startOffset));
-  }
-  int characterCount() const override { return int(Content().size()); }
-  // Each character is placed in the whole box: close enough for a reader
-  // to show where the text is.
-  QRect characterRect(int) const override { return Box(); }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* startOffset, int* endOffset) const override {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
-  }
-};
-
-// A control as a screen reader sees it. It tells the reader of the
-// control's changes, unless a group reads the control.
-class ControlAccessible : public FormChildAccessible,
-                          public QAccessibleActionInterface,
-                          public ReadOnlyText,
-                          public AccessibleObserver {
- public:
-  explicit ControlAccessible(TControl* control)
-      : FormChildAccessible(control->Host()), control_(control) {
-    if (!control_->Observer()) control_->SetObserver(this);
-  }
-  ~ControlAccessible() override {
-    if (control_->Observer() == this) control_->SetObserver(nullptr);
-  }
-
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return control_->AccessibleText();
-    if (t == QAccessible::Description) return control_->AccessibleDescription();
-    return {};
-  }
-  QRect rect() const override { return OnScreen(form_, control_->BoundsRect()); }
-  QAccessible::Role role() const override { return control_->AccessibleRole(); }
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    state.invisible = !control_->Visible() || !Shown(form_);
-    state.pressed = control_->MouseIsDown();
-    state.hotTracked = form_.HotControl() == control_;
-    state.focusable = control_->TabStop();
-    state.focused = control_->Focused() && form_.HostWidget()->hasFocus();
-    if (const std::optional<bool> checked = control_->AccessibleChecked()) {
-      state.checkable = true;
-      state.checked = *checked;
-    }
-    return state;
-  }
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::ActionInterface && control_->HasPressAction())
-      return static_cast<QAccessibleActionInterface*>(this);
-    if (type == QAccessible::TextInterface && control_->AccessibleRole() == QAccessible::StaticText)
-      return static_cast<QAccessibleTextInterface*>(this);
-    return nullptr;
-  }
-  QString Content() const override { return control_->ShownText(); }
-  QRect Box() const override { return rect(); }
-
-  QStringList actionNames() const override {
-    if (!control_->HasPressAction()) return {};
-    return {pressAction()};
-  }
-  void doAction(const QString& actionName) override {
-    if (control_->HasPressAction() && actionName == pressAction()) control_->Click();
-  }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-  void ControlChanged(TControl& control, QAccessible::Event what) override {
-    if (what == QAccessible::Focus && !(control.Focused() && form_.HostWidget()->hasFocus()))
-      return;
-    if (what != QAccessible::StateChanged) {
-      Send(this, what);
-      return;
-    }
-    if (!QAccessible::isActive()) return;
-    QAccessible::State changed;
-    changed.focused = true;
-    changed.checked = control.AccessibleChecked().has_value();
-    QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
-  }
-
- private:
-  TControl* control_;
-};
-
-// The object that reads the control as itself, made when first asked for.
-QAccessibleInterface* ControlObject(TControl* control) {
-  if (!control->AccessibleId()) {
-    // Qt's cache owns the object from here; the control takes it back out
-    // when it goes.
-    control->SetAccessibleId(
-        QAccessible::registerAccessibleInterface(new ControlAccessible(control)));
-  }
-  return QAccessible::accessibleInterface(control->AccessibleId());
-}
 
 // The form's window, whose children are its controls rather than widgets,
 // in the order of its AccessibleLayout.

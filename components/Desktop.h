@@ -5,10 +5,11 @@
 
 // Where the library meets the desktop it runs on: the window system, the
 // session bus, the fonts and the URL handler. Everything that differs from
-// one desktop to another is declared here and defined in one file per
-// platform, which the build picks (DesktopLinux.cpp for X11 and Wayland);
-// what is the same everywhere is in Desktop.cpp. Nothing here knows the
-// program.
+// one desktop to another is declared here and defined for each platform in
+// what the build picks (the folder linux/ for X11 and Wayland,
+// DesktopWindows.cpp for Windows); what is the same everywhere is in
+// Desktop.cpp. Nothing here knows the program: what it says on the
+// terminal, it says under the name the program hands it.
 
 #include <QByteArray>
 #include <QMargins>
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QString;
@@ -28,9 +30,10 @@ namespace desktop {
 
 // Looks, before Qt starts, whether Qt will find a display to open the window
 // on. Without one Qt aborts with a page about reinstalling; this says it in
-// one line instead. Returns false after writing that line to stderr; true
-// where there is nothing to look for.
-bool CheckDisplay();
+// one line instead, which begins with `program` (the program's name).
+// Returns false after writing that line to stderr; true where there is
+// nothing to look for.
+bool CheckDisplay(std::string_view program);
 
 // What the desktop needs done around the making of the QApplication, and
 // kept up while it lives. Made right before the QApplication, told when it

@@ -16,7 +16,7 @@
 
 namespace desktop {
 
-bool CheckDisplay() {
+bool CheckDisplay(std::string_view) {
   // A Windows session always has its desktop.
   return true;
 }

@@ -13,3 +13,7 @@ DesktopIdentity ProgramIdentity();
 // The program's icon at the sizes a desktop asks a window for (16 to 128
 // pixels), compiled in with the window.
 QIcon ProgramIcon();
+
+// The name the program's lines on the terminal begin with, as in
+// "kramelit: no display to open the window on: ...".
+inline constexpr char kProgramName[] = "kramelit";

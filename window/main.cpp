@@ -9,7 +9,7 @@
 #include <exception>
 
 int main(int argc, char** argv) {
-  if (!desktop::CheckDisplay()) return 1;
+  if (!desktop::CheckDisplay(kProgramName)) return 1;
   try {
     TApplication application(argc, argv);
     Application->Initialize(ProgramIdentity());
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     // the start needs, or a broken build (a compiled-in picture that does
     // not decode): say what it was in one line instead of aborting or
     // showing a window with holes.
-    std::fprintf(stderr, "kramelit: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", kProgramName, e.what());
     return 1;
   }
 }

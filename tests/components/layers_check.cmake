@@ -7,13 +7,18 @@
 # part uses one of the TOP parts, which only stand on the others, or when
 # one of its classes lets another in with a friend declaration.
 #
-# A part is a header and its source files: Forms.h and Forms.cpp, and a
-# source file with no header of its own belongs to the part whose name it
-# starts with (DesktopLinux.cpp to Desktop). Part A uses part B when a file
-# of A includes B's header, or declares ahead a class that B's header
-# defines ("class TForm;"): a declaration names the class as surely as an
-# include does, it only hides the use from the include lines. With no
-# circle every part can be read and tested with only the parts under it.
+# A part is a header and its source files, named by its path in the library
+# without the extension: Forms.h and Forms.cpp, or in a folder of the
+# library linux/Session.h and linux/Session.cpp. A source file with no
+# header of its own belongs to the part of its folder whose name it starts
+# with (FormsPlacement.cpp to Forms), or else is a part of its own. Part A
+# uses part B when a file of A includes B's header, named from the top of
+# the tree or next to the including file, as the compiler finds it, or
+# declares ahead a class that B's header defines ("class TForm;"): a
+# declaration names the class as surely as an include does, it only hides
+# the use from the include lines. With no circle every part can be read and
+# tested with only the parts under it. Every folder of the library is looked
+# through afresh on each run, so a new one is covered without a list to keep.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -23,9 +28,11 @@ endif()
 string(REPLACE "," ";" top "${TOP}")
 
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
-file(GLOB files RELATIVE "${ROOT}/${LIBRARY}" "${ROOT}/${LIBRARY}/*.h" "${ROOT}/${LIBRARY}/*.cpp")
+set(library_dir "${ROOT}/${LIBRARY}")
+file(GLOB_RECURSE files RELATIVE "${library_dir}" "${library_dir}/*.h" "${library_dir}/*.cpp")
+list(SORT files)
 if(NOT files)
-  message(FATAL_ERROR "no files in ${ROOT}/${LIBRARY}")
+  message(FATAL_ERROR "no files in ${library_dir}")
 endif()
 
 # The parts, one a header, and which part defines each class: the header
@@ -36,9 +43,9 @@ foreach(file IN LISTS files)
   if(NOT file MATCHES "\\.h$")
     continue()
   endif()
-  get_filename_component(part "${file}" NAME_WE)
+  string(REGEX REPLACE "\\.h$" "" part "${file}")
   list(APPEND parts "${part}")
-  file(STRINGS "${ROOT}/${LIBRARY}/${file}" lines
+  file(STRINGS "${library_dir}/${file}" lines
        REGEX "^[ \t]*(class|struct)[ \t]+[A-Za-z0-9_]+([ \t]+final)?[ \t]*(:[^:]|{|$)")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*(class|struct)[ \t]+([A-Za-z0-9_]+).*" "\\2" name "${line}")
@@ -50,16 +57,21 @@ endforeach()
 
 set(friends 0)
 foreach(file IN LISTS files)
-  get_filename_component(part "${file}" NAME_WE)
+  string(REGEX REPLACE "\\.(h|cpp)$" "" part "${file}")
   if(NOT part IN_LIST parts)
-    # The longest part's name that the file's starts with; none: a part of
-    # its own.
+    # The longest part's name that the file's starts with, in its folder;
+    # none: a part of its own.
     set(longest "")
+    string(LENGTH "${part}" part_length)
     foreach(candidate IN LISTS parts)
       string(LENGTH "${candidate}" length)
+      if(length GREATER part_length)
+        continue()
+      endif()
       string(SUBSTRING "${part}" 0 ${length} start)
+      string(SUBSTRING "${part}" ${length} -1 rest)
       string(LENGTH "${longest}" longest_length)
-      if(start STREQUAL candidate AND length GREATER longest_length)
+      if(start STREQUAL candidate AND NOT rest MATCHES "/" AND length GREATER longest_length)
         set(longest "${candidate}")
       endif()
     endforeach()
@@ -69,12 +81,28 @@ foreach(file IN LISTS files)
       list(APPEND parts "${part}")
     endif()
   endif()
-  file(STRINGS "${ROOT}/${LIBRARY}/${file}" lines)
+  get_filename_component(file_dir "${library_dir}/${file}" DIRECTORY)
+  file(STRINGS "${library_dir}/${file}" lines)
   foreach(line IN LISTS lines)
     set(used "")
-    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]${LIBRARY}/([A-Za-z0-9_]+)\\.h[>\"]")
-      set(used "${CMAKE_MATCH_1}")
-      set(how "includes ${LIBRARY}/${used}.h")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+\\.h)[>\"]")
+      set(included "${CMAKE_MATCH_2}")
+      set(bases "${ROOT}")
+      if(CMAKE_MATCH_1 STREQUAL "\"")
+        list(PREPEND bases "${file_dir}")
+      endif()
+      foreach(base IN LISTS bases)
+        get_filename_component(target "${included}" ABSOLUTE BASE_DIR "${base}")
+        if(NOT EXISTS "${target}")
+          continue()
+        endif()
+        file(RELATIVE_PATH relative "${library_dir}" "${target}")
+        if(NOT relative MATCHES "^\\.\\./")
+          string(REGEX REPLACE "\\.h$" "" used "${relative}")
+          set(how "includes ${included}")
+        endif()
+        break()
+      endforeach()
     elseif(line MATCHES "^[ \t]*friend[ \t]")
       message("${LIBRARY}/${file}: ${line}")
       math(EXPR friends "${friends} + 1")
@@ -86,8 +114,9 @@ foreach(file IN LISTS files)
     if(used AND NOT used STREQUAL part)
       list(APPEND uses_${part} "${used}")
       # What a report says of the use: the include, where there is one.
-      if(NOT DEFINED how_${part}_${used} OR how MATCHES "^includes")
-        set(how_${part}_${used} "${LIBRARY}/${file} ${how}")
+      string(MAKE_C_IDENTIFIER "${part}_${used}" pair)
+      if(NOT DEFINED how_${pair} OR how MATCHES "^includes")
+        set(how_${pair} "${LIBRARY}/${file} ${how}")
       endif()
     endif()
   endforeach()
@@ -123,7 +152,8 @@ if(left)
     list(REMOVE_DUPLICATES into)
     foreach(used IN LISTS into)
       if(used IN_LIST left)
-        message("${part} uses ${used}: ${how_${part}_${used}}")
+        string(MAKE_C_IDENTIFIER "${part}_${used}" pair)
+        message("${part} uses ${used}: ${how_${pair}}")
       endif()
     endforeach()
   endforeach()
@@ -139,7 +169,8 @@ foreach(part IN LISTS parts)
   list(REMOVE_DUPLICATES into)
   foreach(used IN LISTS into)
     if(used IN_LIST top)
-      message("${part} uses ${used}, which stands on top: ${how_${part}_${used}}")
+      string(MAKE_C_IDENTIFIER "${part}_${used}" pair)
+      message("${part} uses ${used}, which stands on top: ${how_${pair}}")
       math(EXPR onto_top "${onto_top} + 1")
     endif()
   endforeach()

@@ -13,3 +13,21 @@ package_files() {
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
   for size in "$@"; do echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"; done
 }
+
+# package_mode PATH KIND: the mode that the packages give PATH (without the
+# leading slash), a file (f) or a folder (d), as ls writes it. Whoever builds
+# them, with whatever umask, the folders are 755, the program 755 and
+# everything else 644.
+package_mode() {
+  if [[ $2 == d ]]; then echo drwxr-xr-x
+  elif [[ $1 == usr/bin/kramelit ]]; then echo -rwxr-xr-x
+  else echo -rw-r--r--
+  fi
+}
+
+# qt_base_abi: the version of Debian's Qt that the build found, as its
+# libraries provide it (qt6-base-abi (= VERSION)); empty without one.
+qt_base_abi() {
+  dpkg-query -W -f '${Provides}\n' 2>/dev/null | grep -o 'qt6-base-abi (= [^)]*)' | sort -u |
+    sed 's/.*(= \(.*\))/\1/'
+}

@@ -6,13 +6,13 @@
 # the fuzz build can compile giflib with the fuzzer's instrumentation: the
 # system's library is a black box to the fuzzer, and the LZW decoder inside
 # it is where damaged pictures go wrong.
-#   usage: tests/fuzz/giflib-source <folder>
+#   usage: tests/fuzz/giflib-source.sh <folder>
 # The source comes from the archives this machine already installs its
 # packages from (the same entries, as source entries, in a private apt
 # configuration: the machine's own apt setup is not touched). Does nothing
 # when the folder already holds the source of the installed version.
 set -euo pipefail
-dest=${1:?usage: tests/fuzz/giflib-source <folder>}
+dest=${1:?usage: tests/fuzz/giflib-source.sh <folder>}
 version=$(dpkg-query -W -f='${Version}' libgif-dev 2>/dev/null) ||
   { echo "giflib-source: libgif-dev is not installed (scripts/install-deps)" >&2; exit 1; }
 if [[ -f $dest/dgif_lib.c && "$(cat "$dest/.debian-version" 2>/dev/null)" == "$version" ]]; then

@@ -9,9 +9,9 @@
 # that Qt's reader draws otherwise fails the run and leaves the input under
 # artifacts/. The hang limit is set from a timed run on the largest picture
 # the decoder accepts, so that picture is never taken for a hang.
-#   usage: tests/fuzz/run <fuzz build folder>
+#   usage: tests/fuzz/run.sh <fuzz build folder>
 set -uo pipefail
-build=${1:?usage: tests/fuzz/run <fuzz build folder>}
+build=${1:?usage: tests/fuzz/run.sh <fuzz build folder>}
 seconds=${FUZZ_SECONDS:-120}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

@@ -4,8 +4,10 @@
 #
 # Builds the .deb from a build folder with CPack and runs lintian on it;
 # any error or warning fails. Checks that it holds what a desktop looks for
-# under the program's id, and that AppStream takes the installed tree.
-#   usage: tests/package/deb-lintian <build folder> <output folder> <app id> <icon sizes...>
+# under the program's id, with the modes and owners a package's files have,
+# that it depends on the very Qt it was built with, and that AppStream
+# takes the installed tree.
+#   usage: tests/package/deb-lintian.sh <build folder> <output folder> <app id> <icon sizes...>
 set -uo pipefail
 usage="usage: deb-lintian <build folder> <output folder> <app id> <icon sizes...>"
 build=${1:?$usage}
@@ -13,7 +15,7 @@ out=${2:?$usage}
 id=${3:?$usage}
 shift 3
 [[ $# -gt 0 ]] || { echo "$usage" >&2; exit 2; }
-for tool in cpack lintian dpkg-shlibdeps dpkg-deb appstreamcli; do
+for tool in cpack lintian dpkg-shlibdeps dpkg-deb dpkg-query appstreamcli; do
   command -v "$tool" >/dev/null || { echo "deb-lintian: $tool is missing (scripts/install-deps --test)" >&2; exit 1; }
 done
 rm -rf "$out"
@@ -58,6 +60,21 @@ done
 for dep in qt6-wayland libqt6gui6 fonts-liberation2; do
   dpkg-deb --field "$deb" Depends | grep -qw "$dep" || { echo "FAIL: Depends lacks $dep"; failures=$((failures + 1)); }
 done
+# The Wayland surface comes through Qt's private API, which any release of
+# Qt may change: Debian's Qt provides qt6-base-abi at its version for that.
+qt=$(qt_base_abi)
+[[ -n $qt ]] || { echo "FAIL: no installed Qt provides qt6-base-abi"; failures=$((failures + 1)); }
+dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//' | grep -qxF "qt6-base-abi (= $qt)" ||
+  { echo "FAIL: Depends lacks qt6-base-abi (= $qt)"; failures=$((failures + 1)); }
+# Every entry root's, with the mode whoever built it.
+while read -r mode owner _ _ _ path; do
+  kind=f; [[ $mode == d* ]] && kind=d
+  path=${path#./}; path=${path%/}
+  [[ -n $path ]] || continue
+  want=$(package_mode "$path" $kind)
+  [[ $mode == "$want" && $owner == root/root ]] ||
+    { echo "FAIL: $path is $mode $owner, not $want root/root"; failures=$((failures + 1)); }
+done < <(dpkg-deb --contents "$deb")
 dpkg-deb --field "$deb" Recommends | grep -qw xdg-utils || { echo "FAIL: Recommends lacks xdg-utils"; failures=$((failures + 1)); }
 echo "== appstreamcli validate-tree"
 appstreamcli validate-tree --no-net --pedantic "$tree" || failures=$((failures + 1))
