@@ -8,6 +8,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QObject>
+#include <QPointer>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -26,9 +28,12 @@ namespace {
 // learns that its screen shrank. This asks, whenever the root window
 // changes size; the answer itself is not needed, the notices that follow
 // go to every client, Qt's connection and the window manager among them.
-class ScreenSizeWatch : public QAbstractNativeEventFilter {
+class ScreenSizeWatch : public QObject, public QAbstractNativeEventFilter {
  public:
-  explicit ScreenSizeWatch(xcb_connection_t* connection) : connection_(connection) {}
+  // A child of the application, gone with it; its end takes it off the
+  // application's filters.
+  ScreenSizeWatch(xcb_connection_t* connection, QObject* application)
+      : QObject(application), connection_(connection) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
@@ -60,16 +65,16 @@ class ScreenSizeWatch : public QAbstractNativeEventFilter {
 }  // namespace
 
 void WatchXScreenSize() {
-  static bool watching = false;
-  if (watching || RunningWindowSystem() != WindowSystem::kX11) return;
+  static QPointer<ScreenSizeWatch> watch;
+  if (watch || RunningWindowSystem() != WindowSystem::kX11) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->connection()) return;
   // Without RandR on the server there are no outputs to ask for.
-  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(x11->connection(), &xcb_randr_id);
+  const xcb_query_extension_reply_t* randr =
+      xcb_get_extension_data(x11->connection(), &xcb_randr_id);
   if (!randr || !randr->present) return;
-  watching = true;
-  // Lives as long as the application, which keeps a pointer to it.
-  qGuiApp->installNativeEventFilter(new ScreenSizeWatch(x11->connection()));
+  watch = new ScreenSizeWatch(x11->connection(), qGuiApp);
+  qGuiApp->installNativeEventFilter(watch);
 }
 
 }  // namespace desktop::detail

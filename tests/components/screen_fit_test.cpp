@@ -165,8 +165,7 @@ TEST(MonitorsTest, TheMonitorHoldingMostAndWhetherAnyPartHangsOff) {
       {"on the left one", {120, 10, 680, 773}, 0, false},  // 5 px below its 768
       {"well inside the left one", {100, 0, 680, 700}, 0, true},
       {"on the right one", {1144, 10, 680, 773}, 1, true},
-      {"across the seam, more on the right, under the left one's foot",
-       {900, 300, 680, 773}, 1, false},
+      {"across the seam, more on the right, below the left one", {900, 300, 680, 773}, 1, false},
       {"across the seam, more on the left, above its foot", {500, 0, 680, 700}, 0, true},
       {"across the seam, more on the left, hanging below it", {600, 100, 680, 773}, 0, false},
       {"half off the right edge", {2600, 100, 680, 773}, 1, false},
