@@ -9,13 +9,17 @@
 // what the build picks (the folder linux/ for X11 and Wayland,
 // DesktopWindows.cpp for Windows); what is the same everywhere is in
 // Desktop.cpp. Nothing here knows the program: what it says on the
-// terminal, it says under the name the program hands it.
+// terminal, it says under the name the program hands it, and in the
+// program's language where the program hands in a translator
+// (StartWords.h).
 
 #include <QByteArray>
 #include <QMargins>
 #include <QPalette>
 #include <QSize>
 #include <QStringList>
+
+#include "components/StartWords.h"
 
 #include <memory>
 #include <string_view>
@@ -30,10 +34,13 @@ namespace desktop {
 
 // Looks, before Qt starts, whether Qt will find a display to open the window
 // on. Without one Qt aborts with a page about reinstalling; this says it in
-// one line instead, which begins with `program` (the program's name).
-// Returns false after writing that line to stderr; true where there is
-// nothing to look for.
-bool CheckDisplay(std::string_view program);
+// one line instead, in the voice given: it begins with the program's name,
+// and its words are the translator's. Returns false after writing that line
+// to stderr; true where there is nothing to look for. The voice is kept for
+// the lines of the rest of the start (StartUp's), so its name and
+// translator must last as long as the program; called first thing in main,
+// before any thread.
+bool CheckDisplay(const StartVoice& voice);
 
 // What the desktop needs done around the making of the QApplication, and
 // kept up while it lives. Made right before the QApplication, told when it

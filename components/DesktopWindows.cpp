@@ -16,8 +16,9 @@
 
 namespace desktop {
 
-bool CheckDisplay(std::string_view) {
+bool CheckDisplay(const StartVoice& voice) {
   // A Windows session always has its desktop.
+  detail::KeepVoice(voice);
   return true;
 }
 

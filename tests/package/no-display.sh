@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Started where there is no display to open the window on, the program says
-# so in one line of its own and ends with status 1; where there is one, or
+# so in one line of its own, in Russian under a Russian locale and in
+# English under any other, and ends with status 1; where there is one, or
 # where its platform needs none, it starts as before.
 #   usage: tests/package/no-display.sh <kramelit>
 set -uo pipefail
@@ -24,24 +25,30 @@ dead=59000
 while [[ -e /tmp/.X11-unix/X$dead || -e /tmp/.X$dead-lock ]]; do dead=$((dead + 1)); done
 
 # run <name> <env assignments...>: starts the program with nothing of this
-# shell's display, session or platform settings.
+# shell's display, session, platform or locale settings (English, unless
+# the assignments give a locale).
 run() {
   local name=$1; shift
   env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+    -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=C.UTF-8 \
     XDG_RUNTIME_DIR="$runtime" HOME="$workdir" "$@" \
     timeout 3 "$program" >"$workdir/$name.out" 2>"$workdir/$name.err"
   echo $? >"$workdir/$name.status"
 }
 
-# expect_refusal <name> <text the line must contain>
+english="no display to open the window on"
+russian="не найден дисплей, на котором можно открыть окно"
+
+# expect_refusal <name> <text the line must contain> [<its beginning>]:
+# the beginning is the English one unless given.
 expect_refusal() {
-  local name=$1 text=$2 status lines
+  local name=$1 text=$2 head=${3:-$english} status lines
   status=$(cat "$workdir/$name.status")
   lines=$(cat "$workdir/$name.out" "$workdir/$name.err" | wc -l)
   [[ $status == 1 ]] || wrong "$name: status $status, not 1"
   [[ $lines == 1 ]] || wrong "$name: $lines lines of output, not one"
-  grep -q "^kramelit: no display to open the window on: .*$text" "$workdir/$name.err" ||
-    wrong "$name: the line does not say '$text'"
+  grep -q "^kramelit: $head: .*$text" "$workdir/$name.err" ||
+    wrong "$name: the line does not say '$head: ... $text'"
   grep -qi 'reinstall\|qt.qpa' "$workdir/$name.err" && wrong "$name: Qt's own message came through"
   sed "s/^/  $name: /" "$workdir/$name.err"
 }
@@ -51,7 +58,8 @@ expect_start() {
   local name=$1 status
   status=$(cat "$workdir/$name.status")
   [[ $status == 124 ]] || { wrong "$name: ended with status $status instead of running"; sed "s/^/  /" "$workdir/$name.err"; }
-  grep -q '^kramelit: no display' "$workdir/$name.err" && wrong "$name: refused a usable display"
+  grep -q "^kramelit: \\($english\\|$russian\\)" "$workdir/$name.err" &&
+    wrong "$name: refused a usable display"
   return 0
 }
 
@@ -63,6 +71,17 @@ run dead_wayland QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kramelit-none-$$
 expect_refusal dead_wayland "no Wayland compositor answers at WAYLAND_DISPLAY \"kramelit-none-$$\""
 run dead_both XDG_SESSION_TYPE=wayland DISPLAY=:$dead WAYLAND_DISPLAY=kramelit-none-$$
 expect_refusal dead_both "no Wayland compositor answers"
+
+# The locale's messages, as the C library takes them (LC_ALL, else
+# LC_MESSAGES, else LANG), say which language the line is in.
+run ru_nothing LANG=ru_RU.UTF-8
+expect_refusal ru_nothing "переменная DISPLAY не задана, переменная WAYLAND_DISPLAY не задана" "$russian"
+run ru_dead_x LANG=ru_RU.UTF-8 DISPLAY=:$dead
+expect_refusal ru_dead_x "X-сервер на DISPLAY \":$dead\" не отвечает, переменная WAYLAND_DISPLAY не задана" "$russian"
+run ru_dead_wayland LANG=en_GB.UTF-8 LC_MESSAGES=ru_RU.UTF-8 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kramelit-none-$$
+expect_refusal ru_dead_wayland "композитор Wayland на WAYLAND_DISPLAY \"kramelit-none-$$\" не отвечает" "$russian"
+run en_over_ru LC_ALL=C LANG=ru_RU.UTF-8
+expect_refusal en_over_ru "DISPLAY is not set, WAYLAND_DISPLAY is not set"
 
 # Platforms that need no display keep working without one.
 run offscreen QT_QPA_PLATFORM=offscreen
