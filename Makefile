@@ -85,8 +85,10 @@ web: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target kramelit-button-faces
 	@web/build $(WEB) $(BUILD)
 
+# make serve PORT=8000 for another port than 8080.
+PORT ?= 8080
 serve: web
-	@node web/serve.js $(WEB) 8080
+	@node web/serve.js $(WEB) "$(PORT)"
 
 # The tests' browser driver and its tools, from npm at the versions of the
 # committed lockfile, kept out of the source tree. package.json pins the two

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QMargins>
+#include <QPoint>
 #include <QPalette>
 #include <QSize>
 #include <QString>
@@ -75,11 +76,19 @@ class StartUp {
 
 // Gives a top-level window a size that neither the user nor the desktop can
 // change: a window manager or compositor that minimises, maximises or fills
-// the screen with it anyway is undone at once. Called again, it takes the
-// new size.
+// the screen with it anyway is undone at once. Where the window system has
+// a frame of its own for such a window (Windows' dialog frame: no sizing
+// border, the close box alone), the window gets it. Called again, it takes
+// the new size.
 void FixWindowSize(QWidget* window, QSize size);
-// The window takes any size again and the desktop's states are left alone.
+// The window takes any size and frame again and the desktop's states are
+// left alone.
 void FreeWindowSize(QWidget* window);
+
+// Moves a top-level window so that the outer corner of its frame is at the
+// point, as the window system counts the frame. Qt's own move counts it so
+// on every desktop but Windows 10 and later.
+void MoveFrameTo(QWidget* window, QPoint topLeft);
 
 // The frame around a shown top-level window as the window system has it
 // now. The toolkit's own figure is the one it worked out at the window's
