@@ -54,8 +54,8 @@ def main():
     # the last one with "целых" where it has a comma and digits after it.
     expected += [(ECHO, re.compile(r"^ответ .+$"))] * len(answer)
     expected.append((OUTCOME, "верно"))
-    # A new example, without the topic.
-    expected.append((OUTCOME, EXAMPLE))
+    # A new example, the session's second task, without the topic.
+    expected.append((OUTCOME, re.compile(r"^задание 2\. (?P<example>.+)$")))
 
     for index, (want, got) in enumerate(zip(expected, heard)):
         (kind, text), (heard_kind, heard_text) = want, got
@@ -77,7 +77,10 @@ def main():
         sys.exit(f"the answer {answer} was read back as {last!r}")
     if len({text for _, text in typed}) != len(answer):
         sys.exit(f"the answer's keys were read back with repeats: {typed}")
-    if heard[-1][1] == first:
+    second = expected[-1][1].match(heard[-1][1]).group("example")
+    if not EXAMPLE.match(second):
+        sys.exit(f"the new example reads {second!r}")
+    if second == first:
         sys.exit("the new example is the first one again")
     print(f"announced.py: {len(heard)} notifications, in order")
 
