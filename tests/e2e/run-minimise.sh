@@ -101,10 +101,22 @@ still_for 6 "covered by another window"
 kwin_do cover '  c.closeWindow();'
 wait_until 5 cover_gone
 
+# KWin writes down, by its own clock, when it minimises the window and when
+# the window it gets back (a new one) comes: the time between is the
+# program's alone, whatever the time this script takes to ask.
+kwin_script "added-$RANDOM" '(workspace.windowAdded || workspace.clientAdded).connect(function (c) {' \
+  '  if (c.caption == "Крамелит") print("kramelit added at " + Date.now());' '});' ||
+  fail "KWin did not take the script that watches for new windows"
+# back_ms: the milliseconds from the last minimise to the first window added
+# after it, or nothing while none has been.
+back_ms() {
+  awk '/kramelit minimised at [0-9]+/ { sub(/.*minimised at /, ""); at = $1 + 0; added = "" }
+    /kramelit added at [0-9]+/ && at && added == "" { sub(/.*added at /, ""); added = $1 - at }
+    END { if (added != "") print added }' "$workdir/wm.log"
+}
 for round in 1 2; do
   before=$(remaps)
-  kwin_do Крамелит '  c.minimized = true;'
-  start=$(date +%s%N)
+  kwin_do Крамелит '  c.minimized = true;' '  print("kramelit minimised at " + Date.now());'
   wait_until 5 hidden || fail "KWin did not minimise the window"
   # Slow under the sanitizers (6 to 7 s there, 2 to 3 s in a release build).
   deadline=$((SECONDS + 20))
@@ -112,7 +124,14 @@ for round in 1 2; do
     ((SECONDS < deadline)) || fail "minimised ($round), the window did not come back within 20 s"
     sleep 0.05
   done
-  echo "$name: minimised ($round): back after $((($(date +%s%N) - start) / 1000000)) ms, made again $(($(remaps) - before)) times"
+  back=$(back_ms)
+  [[ -n $back ]] || fail "minimised ($round): KWin shows the window, but wrote down no new one"
+  echo "$name: minimised ($round): back after $back ms, made again $(($(remaps) - before)) times"
+  # It comes back once two questions a second apart went unanswered; the
+  # sanitizers slow the new window down by seconds.
+  if [[ -z ${ASAN_OPTIONS:-} ]]; then
+    ((back <= 4000)) || fail "minimised ($round), the window came back after $back ms, not within 4 s"
+  fi
   still_for 4 "back after minimise ($round)"
 done
 
