@@ -26,6 +26,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket="kramelit-minimise-$$"
 start_kwin --x11-display "$outer" --xwayland --scale "$scale" --width 1200 --height 900 --socket "$socket"
 export DISPLAY=$kwin_display DBUS_SESSION_BUS_ADDRESS=$kwin_bus
+# A failure shows the last of what KWin and its scripts wrote.
+fail_log=$workdir/wm.log
 
 scripts=0
 kwin_do() {  # a KWin script's lines, run on each window whose caption is $1
@@ -48,7 +50,6 @@ shown() {
   [[ $state == *" yes" ]]
 }
 shown_or_ended() { shown || gone "$app"; }
-hidden() { ! shown; }
 cover_shows() { [[ -n $(seen cover) ]]; }
 cover_gone() { [[ -z $(seen cover) ]]; }
 remaps() { grep -acE -- '-> xdg_wm_base@[0-9]+\.get_xdg_surface\(' "$workdir/app.log"; }
@@ -114,10 +115,17 @@ back_ms() {
     /kramelit added at [0-9]+/ && at && added == "" { sub(/.*added at /, ""); added = $1 - at }
     END { if (added != "") print added }' "$workdir/wm.log"
 }
+minimised_lines() { grep -ac 'kramelit minimised at [0-9]* ' "$workdir/wm.log"; }
+minimise_written() { (($(minimised_lines) > minimised_before)); }
 for round in 1 2; do
   before=$(remaps)
-  kwin_do Крамелит '  c.minimized = true;' '  print("kramelit minimised at " + Date.now());'
-  wait_until 5 hidden || fail "KWin did not minimise the window"
+  minimised_before=$(minimised_lines)
+  kwin_do Крамелит '  c.minimized = true;' '  print("kramelit minimised at " + Date.now() + " " + c.minimized);'
+  # Whether KWin minimised it, by its own word: on a loaded machine a question
+  # asked after the minimise may be answered only once the window is back.
+  wait_until 20 minimise_written || fail "KWin did not run the script that minimises the window"
+  [[ $(grep -a 'kramelit minimised at' "$workdir/wm.log" | tail -n 1) == *" true" ]] ||
+    fail "KWin did not minimise the window"
   # Slow under the sanitizers (6 to 7 s there, 2 to 3 s in a release build).
   deadline=$((SECONDS + 20))
   until shown; do
