@@ -63,10 +63,10 @@ assets: build-test
 	@cmake --build --preset $(PRESET) --target assets-redraw
 
 bench: build-test
-	@bench/run-all $(BUILD)
+	@bench/run-all.sh $(BUILD)
 
 soak: build-test
-	@tests/soak/run $(BUILD)
+	@tests/soak/run.sh $(BUILD)
 
 fuzz:
 	@scripts/install-deps --fuzz
@@ -85,8 +85,10 @@ web: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target kramelit-button-faces
 	@web/build $(WEB) $(BUILD)
 
+# make serve PORT=8000 for another port than 8080.
+PORT ?= 8080
 serve: web
-	@node web/serve.js $(WEB) 8080
+	@node web/serve.js $(WEB) "$(PORT)"
 
 # The tests' browser driver and its tools, from npm at the versions of the
 # committed lockfile, kept out of the source tree. package.json pins the two
@@ -128,7 +130,7 @@ windows-configure:
 test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
-	@tests/windows/run-ctest --output-on-failure
+	@tests/windows/run-ctest.sh --output-on-failure
 
 clean:
 	@rm -rf build

@@ -10,7 +10,7 @@
 //
 //   kramelit-render-states --out DIR [--scale S]
 //
-// bench/compare-renders runs it for two builds and compares.
+// bench/compare-renders.sh runs it for two builds and compares.
 
 #include "support/offscreen/OffscreenWindow.h"
 #include "tests/support/places.h"

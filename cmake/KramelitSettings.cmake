@@ -32,6 +32,10 @@ set(KRAMELIT_SCREENSHOT_URL "${KRAMELIT_HOMEPAGE}screenshot.png" CACHE STRING
 # The sizes of the icon theme's icons: drawn by tools/artwork, compared by
 # the asset tests, installed with the package.
 set(KRAMELIT_THEME_ICON_SIZES 16 22 24 32 48 64 128 256)
+# The sizes in the Windows program's icon (assets/app_icon_windows.ico),
+# drawn from the same drawing: the shell's and the task bar's sizes at 100 %,
+# 125 %, 150 % and 200 %, and Explorer's large views.
+set(KRAMELIT_WINDOWS_ICON_SIZES 16 20 24 32 40 48 64 256)
 # The sizes the window hands the desktop for its title bar, task bar and
 # switcher (X11's _NET_WM_ICON), taken from the theme's drawings.
 set(KRAMELIT_WINDOW_ICON_SIZES 16 32 48 64 128)

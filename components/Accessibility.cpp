@@ -115,6 +115,17 @@ class AccessibleLayout::Group : public FormChildAccessible,
     return text;
   }
   QRect Box() const override { return rect(); }
+  // Each character in the part that draws it; a text of its own (a
+  // counter's words) stands in the whole box.
+  QRect CharacterBox(int offset) const override {
+    if (shown_) return rect();
+    for (const TControl* part : parts_) {
+      const int length = int(part->ShownText().size());
+      if (offset < length) return OnScreen(form_, part->CharacterBox(offset));
+      offset -= length;
+    }
+    return rect();
+  }
   QAccessible::State state() const override {
     QAccessible::State state;
     state.invisible =
@@ -164,14 +175,20 @@ class AccessibleLayout::Group : public FormChildAccessible,
 // What the form says out loud: a notification that starts showing with each
 // announcement. Qt's AT-SPI bridge has no announcement of its own; it turns
 // a shown object into "state-changed:showing", and screen readers speak a
-// notification when it starts showing (Orca says "notification" and the
-// text), whichever object has the focus. It stays shown with its text until
-// the next announcement, so that a reader that looks at it late still finds
-// what it said.
+// notification when it starts showing, whichever object has the focus. Orca
+// says its role first ("уведомление", "notification") unless it stands in a
+// status bar, as a program's own messages do; so it stands in one, which
+// holds nothing else. It stays shown with its text until the next
+// announcement, so that a reader that looks at it late (Orca's command that
+// reads the status bar) still finds what it said.
 class AccessibleLayout::Announcer : public FormChildAccessible {
  public:
-  using FormChildAccessible::FormChildAccessible;
+  Announcer(ControlHost& form, QAccessible::Id statusBar)
+      : FormChildAccessible(form), statusBar_(statusBar) {}
 
+  QAccessibleInterface* parent() const override {
+    return QAccessible::accessibleInterface(statusBar_);
+  }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name ? text_ : QString();
   }
@@ -186,6 +203,36 @@ class AccessibleLayout::Announcer : public FormChildAccessible {
 
   QString text_;
   bool showing_ = false;
+
+ private:
+  QAccessible::Id statusBar_;
+};
+
+// The window's status bar, whose one child is the announcer.
+class AccessibleLayout::StatusBar : public FormChildAccessible {
+ public:
+  StatusBar(ControlHost& form, const AccessibleLayout& layout)
+      : FormChildAccessible(form), layout_(layout) {}
+
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && layout_.announcerId_ ? QAccessible::accessibleInterface(layout_.announcerId_)
+                                              : nullptr;
+  }
+  int childCount() const override { return layout_.announcerId_ ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child == this->child(0) ? 0 : -1;
+  }
+  QString text(QAccessible::Text) const override { return {}; }
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::StatusBar; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.invisible = !Shown(form_);
+    return state;
+  }
+
+ private:
+  const AccessibleLayout& layout_;
 };
 
 AccessibleLayout::~AccessibleLayout() {
@@ -194,6 +241,7 @@ AccessibleLayout::~AccessibleLayout() {
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(group));
   }
   if (announcerId_) QAccessible::deleteAccessibleInterface(announcerId_);
+  if (statusBarId_) QAccessible::deleteAccessibleInterface(statusBarId_);
 }
 
 void AccessibleLayout::Add(TControl* control) { order_.push_back({control, 0}); }
@@ -210,7 +258,10 @@ void AccessibleLayout::Announce(const QString& text) {
   if (!Shown(form_)) return;
   const bool created = !announcer_;
   if (created) {
-    announcer_ = new Announcer(form_);
+    auto* statusBar = new StatusBar(form_, *this);
+    statusBarId_ = QAccessible::registerAccessibleInterface(statusBar);
+    Send(statusBar, QAccessible::ObjectCreated);
+    announcer_ = new Announcer(form_, statusBarId_);
     announcerId_ = QAccessible::registerAccessibleInterface(announcer_);
     Send(announcer_, QAccessible::ObjectCreated);
   }
@@ -233,7 +284,7 @@ std::vector<AccessibleLayout::Item> AccessibleLayout::Items() const {
   } else {
     items = order_;
   }
-  if (announcerId_) items.push_back({nullptr, announcerId_});
+  if (statusBarId_) items.push_back({nullptr, statusBarId_});
   return items;
 }
 

@@ -68,9 +68,10 @@ class AccessibleLayout final : public ReadingOrder {
  private:
   class Group;
   class Announcer;
+  class StatusBar;
 
-  // One object of the reading order: a control, or a group or the
-  // announcer, which Qt's cache holds under the id.
+  // One object of the reading order: a control, or a group or the status
+  // bar that holds the announcer, which Qt's cache holds under the id.
   struct Item {
     TControl* control = nullptr;
     QAccessible::Id id = 0;
@@ -85,6 +86,7 @@ class AccessibleLayout final : public ReadingOrder {
   std::vector<Group*> groups_;
   Announcer* announcer_ = nullptr;
   QAccessible::Id announcerId_ = 0;
+  QAccessible::Id statusBarId_ = 0;
   bool scheduled_ = false;
   // Whether anyone has asked for the window's objects; until then no group
   // has anyone to tell of its changes.

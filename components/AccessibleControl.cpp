@@ -91,6 +91,9 @@ class ControlAccessible : public FormChildAccessible,
   }
   QString Content() const override { return control_->ShownText(); }
   QRect Box() const override { return rect(); }
+  QRect CharacterBox(int offset) const override {
+    return OnScreen(form_, control_->CharacterBox(offset));
+  }
 
   QStringList actionNames() const override {
     if (!control_->HasPressAction()) return {};

@@ -52,6 +52,8 @@ class ReadOnlyText : public QAccessibleTextInterface {
  public:
   virtual QString Content() const = 0;
   virtual QRect Box() const = 0;
+  // Where the character at the offset is drawn, on the screen.
+  virtual QRect CharacterBox(int offset) const = 0;
 
   void selection(int, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = 0;
@@ -64,9 +66,7 @@ class ReadOnlyText : public QAccessibleTextInterface {
   void setCursorPosition(int) override {}
   QString text(int startOffset, int endOffset) const override;
   int characterCount() const override { return int(Content().size()); }
-  // Each character is placed in the whole box: close enough for a reader
-  // to show where the text is.
-  QRect characterRect(int) const override { return Box(); }
+  QRect characterRect(int offset) const override { return CharacterBox(offset); }
   int offsetAtPoint(const QPoint&) const override { return -1; }
   void scrollToSubstring(int, int) override {}
   QString attributes(int, int* startOffset, int* endOffset) const override;

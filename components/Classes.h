@@ -18,6 +18,11 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+// A key that types nothing, by its virtual key code (vkF1 …).
+using TKeyEvent = std::function<void(TObject* Sender, unsigned short& Key)>;
+
+// The virtual key codes of the function keys: F1 is vkF1, F12 vkF1 + 11.
+inline constexpr unsigned short vkF1 = 0x70;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 

@@ -110,6 +110,8 @@ void TControl::AddAfterClick(std::function<void()> then) { afterClick_.push_back
 
 QAccessible::Role TControl::AccessibleRole() const { return QAccessible::NoRole; }
 
+QRect TControl::CharacterBox(int) const { return BoundsRect(); }
+
 void TControl::NotifyAccessible(QAccessible::Event what) {
   if (observer_) observer_->ControlChanged(*this, what);
 }

@@ -184,6 +184,10 @@ class TControl : public TComponent {
   // The text the control shows, read where it has no name of its own and
   // by a reader that reads it character by character.
   virtual QString ShownText() const { return {}; }
+  // Where the shown text's character at `index` is drawn, in form
+  // coordinates: the box a reader shows the character in and finds words
+  // by. The whole control where it draws no text of its own.
+  virtual QRect CharacterBox(int index) const;
   // Qt's id of the object that reads the control as itself, 0 while none
   // has been made. The control deletes that object when it goes, so it
   // never outlives the control.

@@ -9,13 +9,18 @@
 // what the build picks (the folder linux/ for X11 and Wayland,
 // DesktopWindows.cpp for Windows); what is the same everywhere is in
 // Desktop.cpp. Nothing here knows the program: what it says on the
-// terminal, it says under the name the program hands it.
+// terminal, it says under the name the program hands it, and in the
+// program's language where the program hands in a translator
+// (StartWords.h).
 
 #include <QByteArray>
 #include <QMargins>
+#include <QPoint>
 #include <QPalette>
 #include <QSize>
 #include <QStringList>
+
+#include "components/StartWords.h"
 
 #include <memory>
 #include <string_view>
@@ -30,10 +35,13 @@ namespace desktop {
 
 // Looks, before Qt starts, whether Qt will find a display to open the window
 // on. Without one Qt aborts with a page about reinstalling; this says it in
-// one line instead, which begins with `program` (the program's name).
-// Returns false after writing that line to stderr; true where there is
-// nothing to look for.
-bool CheckDisplay(std::string_view program);
+// one line instead, in the voice given: it begins with the program's name,
+// and its words are the translator's. Returns false after writing that line
+// to stderr; true where there is nothing to look for. The voice is kept for
+// the lines of the rest of the start (StartUp's), so its name and
+// translator must last as long as the program; called first thing in main,
+// before any thread.
+bool CheckDisplay(const StartVoice& voice);
 
 // What the desktop needs done around the making of the QApplication, and
 // kept up while it lives. Made right before the QApplication, told when it
@@ -68,11 +76,19 @@ class StartUp {
 
 // Gives a top-level window a size that neither the user nor the desktop can
 // change: a window manager or compositor that minimises, maximises or fills
-// the screen with it anyway is undone at once. Called again, it takes the
-// new size.
+// the screen with it anyway is undone at once. Where the window system has
+// a frame of its own for such a window (Windows' dialog frame: no sizing
+// border, the close box alone), the window gets it. Called again, it takes
+// the new size.
 void FixWindowSize(QWidget* window, QSize size);
-// The window takes any size again and the desktop's states are left alone.
+// The window takes any size and frame again and the desktop's states are
+// left alone.
 void FreeWindowSize(QWidget* window);
+
+// Moves a top-level window so that the outer corner of its frame is at the
+// point, as the window system counts the frame. Qt's own move counts it so
+// on every desktop but Windows 10 and later.
+void MoveFrameTo(QWidget* window, QPoint topLeft);
 
 // The frame around a shown top-level window as the window system has it
 // now. The toolkit's own figure is the one it worked out at the window's

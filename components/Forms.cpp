@@ -50,11 +50,12 @@ TForm::~TForm() {
 bool TForm::event(QEvent* event) {
   // Qt writes the title again whenever it maps the window.
   if (event->type() == QEvent::Show) desktop::SetNativeWindowTitle(this, windowTitle());
-  // The frame arrives, or changes, with a move, a resize or a state.
+  // The frame arrives, or changes, with a move, a resize or a state; a
+  // window moved may now hang off the monitors, or be on another one.
   if (borderStyle_ == bsDialog &&
-      (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-       event->type() == QEvent::WindowStateChange))
+      (event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange))
     RefitSoon(FitPlace::kScaleOnly);
+  if (borderStyle_ == bsDialog && event->type() == QEvent::Move) RefitSoon(FitPlace::kKeepInside);
   return QWidget::event(event);
 }
 
@@ -315,6 +316,12 @@ void TForm::keyPressEvent(QKeyEvent* event) {
   if (focused_ && plain &&
       (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
     focused_->Click();
+    event->accept();
+    return;
+  }
+  if (plain && key >= Qt::Key_F1 && key <= Qt::Key_F12 && OnKeyDown) {
+    unsigned short code = vkF1 + (key - Qt::Key_F1);
+    OnKeyDown(this, code);
     event->accept();
     return;
   }

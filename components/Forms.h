@@ -80,6 +80,10 @@ class TForm : public QWidget, public ControlHost {
   // Tab and Shift+Tab move it, and Space and Enter press the focused
   // control. A key held down counts once, however long it is held.
   TKeyPressEvent OnKeyPress;
+  // A function key pressed alone, without Shift, Ctrl, Alt or the logo
+  // key, which a screen reader or the desktop may keep for themselves;
+  // held down, it counts once.
+  TKeyEvent OnKeyDown;
 
   // The order in which Tab visits the controls that take the focus;
   // creation order until set. Controls left out are not visited.
@@ -149,9 +153,10 @@ class TForm : public QWidget, public ControlHost {
   // The size the window shows at: the layout's times FitScale.
   QSize ShownSize() const;
   enum class FitPlace { kScaleOnly, kKeepInside, kPlace };
-  // Fits the window to its screen again; kPlace puts it at the place the
-  // fit gives, kKeepInside only where it no longer lies wholly on the
-  // screen's free area (a window the pupil moved stays where it is).
+  // Fits the window to its monitor again; kPlace puts it at the place the
+  // fit gives on the primary monitor, kKeepInside brings it back only where
+  // it no longer lies wholly on the monitors' free areas (a window the
+  // pupil moved stays where it is).
   void Refit(FitPlace place);
   // Refit once the window has neither moved nor changed size or state for
   // a moment, in its normal state.

@@ -11,6 +11,8 @@
 #include "components/Desktop.h"
 #include "components/ScreenFit.h"
 
+#include <QGuiApplication>
+#include <QList>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -100,12 +102,7 @@ void TForm::Refit(FitPlace place) {
   if (borderStyle_ != bsDialog || fixedSize_.isEmpty() || destroying_) return;
   QScreen* screen = this->screen();
   if (!screen) return;
-  WatchScreen(screen);
   QWindow* window = windowHandle();
-  if (window && window != watchedWindow_) {
-    watchedWindow_ = window;
-    connect(window, &QWindow::screenChanged, this, [this] { RefitSoon(FitPlace::kKeepInside); });
-  }
   // The window manager's frame is there once the window has been shown on
   // the screen; until then a usual one is assumed, and the fit is made
   // again when the real one is known.
@@ -115,17 +112,46 @@ void TForm::Refit(FitPlace place) {
     place = std::max(place, FitPlace::kKeepInside);
   }
   const QMargins frame = framed ? desktop::FrameMargins(this) : AssumedFrame();
+  // The form's Left and Top count from the primary monitor's corner, where
+  // the desktop puts what it shows first; once placed, the window belongs
+  // to the monitor that holds most of it. Where the window system keeps
+  // the places of windows to itself (Wayland), the screen is the one it
+  // names.
+  const QList<QScreen*> monitors = screen->virtualSiblings();
+  const bool placesKnown = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  QPoint wanted = pos();
+  if (place == FitPlace::kPlace) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary && monitors.contains(primary)) screen = primary;
+    wanted = screen->geometry().topLeft() + wanted_;
+  } else if (placesKnown && monitors.size() > 1) {
+    std::vector<QRect> areas;
+    for (const QScreen* monitor : monitors) areas.push_back(monitor->geometry());
+    const int most = HoldingMost(QRect(pos(), size().grownBy(frame)), areas);
+    if (most >= 0) screen = monitors[most];
+  }
+  WatchScreen(screen);
+  if (window && window != watchedWindow_) {
+    watchedWindow_ = window;
+    connect(window, &QWindow::screenChanged, this, [this] { RefitSoon(FitPlace::kKeepInside); });
+  }
   const QRect available = screen->availableGeometry();
   const ScreenFit fit =
-      FitOnScreen({fixedSize_, frame, available, wanted_, screen->devicePixelRatio()});
+      FitOnScreen({fixedSize_, frame, available, wanted, screen->devicePixelRatio()});
   if (fit.scale != fitScale_) {
     fitScale_ = fit.scale;
     desktop::FixWindowSize(this, ShownSize());
     update();
   }
   if (place == FitPlace::kScaleOnly) return;
+  // A window that lies wholly on the monitors' free areas stays where the
+  // pupil put it, across a seam too; one with a part off all of them comes
+  // back, as near as it can, inside the monitor that holds most of it.
+  std::vector<QRect> free;
+  for (const QScreen* monitor : monitors) free.push_back(monitor->availableGeometry());
   const QRect frameBox(pos(), fit.client.grownBy(frame));
-  if (place == FitPlace::kPlace || !available.contains(frameBox)) move(fit.frameTopLeft);
+  if (place == FitPlace::kPlace || !WhollyOn(frameBox, free))
+    desktop::MoveFrameTo(this, fit.frameTopLeft);
 }
 
 void TForm::WatchScreen(QScreen* screen) {

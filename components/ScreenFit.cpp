@@ -3,6 +3,8 @@
 
 #include "components/ScreenFit.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,26 @@ ScreenFit FitOnScreen(const ScreenFitInput& in) {
                             Clamped(in.wanted.y(), frame.height(), in.available.top(),
                                     in.available.top() + in.available.height()));
   return fit;
+}
+
+int HoldingMost(const QRect& box, const std::vector<QRect>& monitors) {
+  int best = -1;
+  qint64 bestArea = 0;
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const QRect common = box.intersected(monitors[i]);
+    const qint64 area = qint64(common.width()) * common.height();
+    if (area > bestArea) {
+      best = int(i);
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+bool WhollyOn(const QRect& box, const std::vector<QRect>& areas) {
+  QRegion on;
+  for (const QRect& area : areas) on += area;
+  return (QRegion(box) - on).isEmpty();
 }
 
 QSize ScaledClient(QSize layout, qreal scale) {

@@ -12,6 +12,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 struct ScreenFitInput {
   // The client area in the layout's own pixels (96 dpi).
   QSize layout;
@@ -41,6 +43,15 @@ struct ScreenFit {
 // area, chosen so that the client is a whole number of device pixels wide or
 // high along its tighter side, and the place for it.
 ScreenFit FitOnScreen(const ScreenFitInput& input);
+
+// Of the monitors (their areas, in the desktop's logical pixels), the one
+// that holds most of the box: the one a window there belongs to. -1 where
+// none holds any of it.
+int HoldingMost(const QRect& box, const std::vector<QRect>& monitors);
+
+// Whether the box lies wholly on the areas taken together: a window across
+// the seam of two monitors may, one hanging off the lower of them may not.
+bool WhollyOn(const QRect& box, const std::vector<QRect>& areas);
 
 // The client's logical size for a layout shown at the scale, rounded up.
 QSize ScaledClient(QSize layout, qreal scale);

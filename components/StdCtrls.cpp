@@ -180,18 +180,43 @@ QString TLabel::VisibleCaption(const QFontMetrics& metrics, int x) const {
   return prefix;
 }
 
-void TLabel::Paint(QPainter& p) {
+int TLabel::TextLeft() const {
   const QRect box = BoundsRect();
-  if (!transparent_) p.fillRect(box, Color());
-  if (caption_.isEmpty()) return;
-  const QFont font = font_.ToQFont();
-  const QFontMetrics metrics(font);
   const int textWidth = TextWidth();
   int x = box.left();
   if (alignment_ == taCenter)
     x += (box.width() - textWidth) / 2;
   else if (alignment_ == taRightJustify)
     x += box.width() - textWidth;
+  return x;
+}
+
+// From the advances of the caption's characters before it and of its own,
+// as the caption is drawn: "79,35" stands as one word where it is drawn, and
+// a reader that reviews the screen by where text stands reads it whole.
+// Each box measures the caption up to it, so a reader asking for every box
+// of a long answer would cost the square of its length: past the first
+// kMeasured characters, the rest share one box up to the text's end.
+QRect TLabel::CharacterBox(int index) const {
+  constexpr int kMeasured = 256;
+  if (index < 0 || index >= caption_.size()) return BoundsRect();
+  const QFontMetrics metrics(font_.ToQFont());
+  if (index >= kMeasured) {
+    const int left = TextLeft() + metrics.horizontalAdvance(caption_.left(kMeasured));
+    return QRect(left, Top(), std::max(1, TextLeft() + TextWidth() - left), metrics.height());
+  }
+  const int left = TextLeft() + metrics.horizontalAdvance(caption_.left(index));
+  const int right = TextLeft() + metrics.horizontalAdvance(caption_.left(index + 1));
+  return QRect(left, Top(), std::max(1, right - left), metrics.height());
+}
+
+void TLabel::Paint(QPainter& p) {
+  const QRect box = BoundsRect();
+  if (!transparent_) p.fillRect(box, Color());
+  if (caption_.isEmpty()) return;
+  const QFont font = font_.ToQFont();
+  const QFontMetrics metrics(font);
+  const int x = TextLeft();
   const QString visible = VisibleCaption(metrics, x);
   if (visible.isEmpty()) return;
   p.setFont(font);

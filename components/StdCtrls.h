@@ -43,10 +43,13 @@ class TLabel : public TControl {
   void Paint(QPainter& p) override;
   QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
   QString ShownText() const override { return caption_; }
+  QRect CharacterBox(int index) const override;
   void SizeToContent() override;
 
  private:
   void FontChanged();
+  // Where the caption starts, as Paint places it.
+  int TextLeft() const;
   // While the window is being built, a label is measured only when its size
   // is read: the captions and fonts given there are mostly given again
   // before anything shows (the sign's layout font is never seen), and each

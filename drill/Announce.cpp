@@ -62,6 +62,33 @@ std::string VerdictWords(std::string_view verdict, std::string_view errors_word,
   return words;
 }
 
+std::string NewTaskWords(const DrillState& drill) {
+  return "задание " + IntToStr(drill.k_zad) + ". " + ExampleWords(drill);
+}
+
+std::string ResetWords(const DrillState& drill, std::string_view tasks_word,
+                       std::string_view errors_word) {
+  return CounterWords(tasks_word, drill.k_zad) + ". " + CounterWords(errors_word, drill.k_osh) +
+         ". " + ExampleWords(drill);
+}
+
+std::string EverythingWords(const DrillState& drill, std::string_view answer,
+                            std::string_view verdict, std::string_view tasks_word,
+                            std::string_view errors_word) {
+  std::string words = TaskWords(drill);
+  words += ". ";
+  words += AnswerWords(answer);
+  words += ". ";
+  if (!verdict.empty()) {
+    words += verdict;
+    words += ". ";
+  }
+  words += CounterWords(tasks_word, drill.k_zad);
+  words += ". ";
+  words += CounterWords(errors_word, drill.k_osh);
+  return words;
+}
+
 std::string StopwatchTimeWords(const StopwatchState& stopwatch) {
   return SpokenTime(stopwatch.n_dm * 10 + stopwatch.n_m, stopwatch.n_ds * 10 + stopwatch.n_s);
 }

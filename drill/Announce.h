@@ -53,6 +53,24 @@ std::string CounterWords(std::string_view word, std::int32_t count);
 std::string VerdictWords(std::string_view verdict, std::string_view errors_word,
                          const DrillState& drill);
 
+// What the task key brings: the new task's number, then its example:
+// "задание 2. восемь целых три десятых плюс одна целая семь десятых равно".
+std::string NewTaskWords(const DrillState& drill);
+
+// What the reset brings: both counters as they start again, then the new
+// example: "задания 1. ошибки 0. восемь целых …" (tasks_word and
+// errors_word are the words beside the counters).
+std::string ResetWords(const DrillState& drill, std::string_view tasks_word,
+                       std::string_view errors_word);
+
+// Everything the board shows, for the key that says it all again and
+// changes nothing: the topic, the example, the answer as it stands, the
+// last verdict if there is one, and both counters: "Сложение дробей.
+// тридцать семь … равно. ответ пуст. ошибка. задания 1. ошибки 2".
+std::string EverythingWords(const DrillState& drill, std::string_view answer,
+                            std::string_view verdict, std::string_view tasks_word,
+                            std::string_view errors_word);
+
 // The stopwatch's time: "одна минута пятнадцать секунд".
 std::string StopwatchTimeWords(const StopwatchState& stopwatch);
 

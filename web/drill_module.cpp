@@ -167,6 +167,21 @@ EMSCRIPTEN_KEEPALIVE const char* kramelit_example_words() {
 EMSCRIPTEN_KEEPALIVE const char* kramelit_task_words() {
   return Said(drill::TaskWords(theDrill.State()));
 }
+EMSCRIPTEN_KEEPALIVE const char* kramelit_new_task_words() {
+  return Said(drill::NewTaskWords(theDrill.State()));
+}
+EMSCRIPTEN_KEEPALIVE const char* kramelit_reset_words() {
+  const std::string tasks(LabelCaption("Label1"));
+  return Said(drill::ResetWords(theDrill.State(), tasks, LabelCaption("Label6")));
+}
+// Each caption is copied out of the one buffer before the next is read.
+EMSCRIPTEN_KEEPALIVE const char* kramelit_everything_words() {
+  const std::string answer(Caption(drill::Field::L_otv, int(drill::kLongestSpokenAnswer) + 1));
+  const std::string verdict(Caption(drill::Field::L_ver));
+  const std::string tasks(LabelCaption("Label1"));
+  return Said(drill::EverythingWords(theDrill.State(), answer, verdict, tasks,
+                                     LabelCaption("Label6")));
+}
 EMSCRIPTEN_KEEPALIVE const char* kramelit_answer_words() {
   return Said(
       drill::AnswerWords(Caption(drill::Field::L_otv, int(drill::kLongestSpokenAnswer) + 1)));

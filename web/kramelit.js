@@ -76,7 +76,33 @@
   const fields = [];
 
   let drill = null;
-  let timer = 0;
+
+  // The stopwatch follows the clock, not the timer: a timer fires late or
+  // not at all in a tab in the background, throttled or frozen, so each
+  // firing gives the drill as many seconds as have passed since the start,
+  // and the next one is set for the next whole second of it.
+  let timer = 0, started = 0, ticked = 0;
+  function Tick() {
+    const elapsed = Math.floor((performance.now() - started) / 1000);
+    // The face starts again after 59:59: a whole hour more is no change.
+    for (let due = (elapsed - ticked) % 3600; due > 0; due--) drill._kramelit_tick();
+    if (elapsed !== ticked) Read();
+    ticked = elapsed;
+    clearTimeout(timer);
+    timer = setTimeout(Tick, 1000 - (performance.now() - started) % 1000);
+  }
+  function RunStopwatch(enabled) {
+    clearTimeout(timer);
+    timer = 0;
+    if (!enabled) return;
+    started = performance.now();
+    ticked = 0;
+    timer = setTimeout(Tick, 1000);
+  }
+  // Back in the foreground or thawed, the face shows the time at once.
+  for (const type of ['visibilitychange', 'resume']) {
+    document.addEventListener(type, () => { if (timer && !document.hidden) Tick(); });
+  }
 
   // What the drill calls, by the index of its field.
   const board = {
@@ -103,10 +129,7 @@
       l.Show();
     },
     setModeDotTop(top) { byId('Sh_ind').style.top = `${top}px`; },
-    setTimerEnabled(enabled) {
-      clearInterval(timer);
-      timer = enabled ? setInterval(() => { drill._kramelit_tick(); Read(); }, 1000) : 0;
-    },
+    setTimerEnabled(enabled) { RunStopwatch(enabled); },
   };
 
   // The texts a screen reader reads and hears are the drill's own
@@ -178,8 +201,8 @@
   const buttonActions = {
     SB1: () => { drill._kramelit_addition(); return Task(); },
     SB2: () => { drill._kramelit_subtraction(); return Task(); },
-    SB_zad: () => { drill._kramelit_task(); return Example(); },
-    SpeedButton3: () => { drill._kramelit_reset(); return Example(); },
+    SB_zad: () => { drill._kramelit_task(); return FromModule(drill._kramelit_new_task_words()); },
+    SpeedButton3: () => { drill._kramelit_reset(); return FromModule(drill._kramelit_reset_words()); },
     SpeedButton1: Exit,
   };
   function Run(action) {
@@ -194,7 +217,16 @@
       Run(() => keyActions[name](Number(digit)));
     } else if (buttonActions[element.id]) {
       Run(buttonActions[element.id]);
+      FocusCheckAfterNewExample(element.id);
     }
+  }
+
+  // A new example is to be answered: the focus goes to the check key, so
+  // that Enter after the answer checks it rather than drawing yet another
+  // example. A focus moved by the script after a mouse click is not drawn.
+  const drawsExample = new Set(['SB1', 'SB2', 'SB_zad', 'SpeedButton3']);
+  function FocusCheckAfterNewExample(id) {
+    if (drawsExample.has(id)) form.querySelector('.key[data-action="check"]').focus();
   }
 
   // A click comes once per press of the mouse, a tap, or Enter and Space on
@@ -243,6 +275,16 @@
     if (!key) return;
     event.preventDefault();
     Press(key);
+  });
+
+  // F1 says it all again and changes nothing: the topic, the example, the
+  // answer, the last verdict and both counters. A browser's own F1 (its
+  // help) stays with the browser on the goodbye notice.
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'F1' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey ||
+        bye.open || !drill) return;
+    event.preventDefault();
+    Say(FromModule(drill._kramelit_everything_words()));
   });
 
   // On a screen narrower than the window the whole device shrinks to fit;
@@ -306,7 +348,16 @@
   const faces = Promise.all([...new Set([...labels.values()].map(
       (l) => `${l.weight} ${l.pixels}px ${l.family}`))].map(
       (f) => document.fonts.load(f, 'ответ0').catch(() => [])));
-  Promise.all([faces, KramelitDrill({ board })]).then(([, module]) => {
+  // Without WebAssembly, or without the module's script or its code, the
+  // page says why instead of the drill (KramelitTrouble, in the page).
+  const drillModule = (typeof WebAssembly !== 'object' ? Promise.reject(new Error('no WebAssembly'))
+      : typeof KramelitDrill !== 'function' ? Promise.reject(new Error('no kramelit-drill.js'))
+      : KramelitDrill({ board })).catch(() => {
+    KramelitTrouble(typeof WebAssembly !== 'object' ? 'no-wasm' : 'failed',
+                    typeof KramelitDrill !== 'function' ? 'kramelit-drill.js' : 'kramelit-drill.wasm');
+    return new Promise(() => {});  // no drill, and nothing more to do
+  });
+  Promise.all([faces, drillModule]).then(([, module]) => {
     for (const l of labels.values()) l.Font();
     drill = module;
     // Once it is made, the window's mode dot takes the window's green.
@@ -315,17 +366,27 @@
     for (const l of labels.values()) l.Show();
     Read();
     form.classList.add('ready');
+    // The window opens with the focus on "проверить", as the desktop's
+    // does: the digits, the comma and Backspace type from anywhere, and
+    // Enter then checks. No ring until the keyboard moves it.
+    keyOf('check').focus({ focusVisible: false, preventScroll: true });
     // The topic and the first example, once, as the window says them.
     Say(Task());
     requestAnimationFrame(() => performance.mark('kramelit-frame'));
   });
 
   // Offline after the first visit. Each visit asks the server whether the
-  // folder has a new version (one small request, none while offline); a
-  // new one takes over at once and shows from the next visit on.
+  // folder has a new version (two small requests, none while offline); a
+  // new one takes over at once and shows from the next visit on. The
+  // worker's script is fetched anew first, past the browser's HTTP cache:
+  // the browser asks for it with its date, and a server given a new build
+  // with the same dates (a copy that keeps a fixed date) answers "not
+  // modified" to that. A first visit has no old version to replace.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    const returning = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.register('sw.js')
-        .then((registration) => registration.update())
+        .then((registration) => (returning ? fetch('sw.js', { cache: 'reload' }) : Promise.resolve())
+            .then(() => registration.update()))
         .catch(() => {});
   }
 })();

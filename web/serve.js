@@ -79,7 +79,12 @@ function Start(root, port = 0) {
 module.exports = { Start };
 
 if (require.main === module) {
-  Start(process.argv[2] || '.', Number(process.argv[3] || 0)).then((server) => {
+  const port = process.argv[3] || '0';
+  if (!/^\d{1,5}$/.test(port) || Number(port) > 65535) {
+    console.error(`web/serve.js: the port is a number from 0 to 65535, not "${port}"`);
+    process.exit(2);
+  }
+  Start(process.argv[2] || '.', Number(port)).then((server) => {
     console.log(`http://127.0.0.1:${server.address().port}/`);
   });
 }

@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // Writes the page's service worker into its folder: the list of the
-// folder's files to keep offline, and a version that is the digest of
-// their names and contents, so that any change to any file is a new
-// version.
+// folder's files to keep offline with the digest of each, and a version
+// that is the digest of their names and contents, so that any change to
+// any file is a new version.
 //
 //   web/write-sw.js TEMPLATE DIR
 'use strict';
@@ -29,13 +29,18 @@ const files = [];
   }
 })('');
 const digest = crypto.createHash('sha256');
+// Each file with its own digest too, as a fetch's integrity: the worker
+// keeps a file only as this build made it.
+const integrity = {};
 for (const file of files) {
+  const bytes = fs.readFileSync(path.join(dir, file));
   digest.update(`${file}\0`);
-  digest.update(fs.readFileSync(path.join(dir, file)));
+  digest.update(bytes);
+  // The page itself is kept once, as the folder's address.
+  integrity[file === 'index.html' ? './' : file] =
+      `sha256-${crypto.createHash('sha256').update(bytes).digest('base64')}`;
 }
-// The page itself is kept once, as the folder's address.
-const list = ['./', ...files.filter((f) => f !== 'index.html')];
 const sw = fs.readFileSync(template, 'utf8')
     .replace('@VERSION@', digest.digest('hex').slice(0, 16))
-    .replace('@FILES@', JSON.stringify(list));
+    .replace('@FILES@', JSON.stringify(integrity, null, 1));
 fs.writeFileSync(path.join(dir, 'sw.js'), sw);

@@ -48,6 +48,20 @@ QString StopwatchText(const TForm1& f) {
 
 QString TaskText(const TForm1& f) { return FromUtf8(drill::TaskWords(f.Drill().State())); }
 
+QString NewTaskText(const TForm1& f) { return FromUtf8(drill::NewTaskWords(f.Drill().State())); }
+
+QString ResetText(const TForm1& f) {
+  return FromUtf8(drill::ResetWords(f.Drill().State(), ToUtf8(f.Label1->Caption()),
+                                    ToUtf8(f.Label6->Caption())));
+}
+
+QString EverythingText(const TForm1& f) {
+  const QString answer = f.L_otv->Caption().left(qsizetype(drill::kLongestSpokenAnswer) + 1);
+  return FromUtf8(drill::EverythingWords(f.Drill().State(), ToUtf8(answer),
+                                         ToUtf8(f.L_ver->Caption()), ToUtf8(f.Label1->Caption()),
+                                         ToUtf8(f.Label6->Caption())));
+}
+
 // After the control's own click, whatever its handler, the window says
 // what the click brought.
 void AnnounceAfterClick(TForm1& f, TControl* control, std::function<QString()> what) {
@@ -198,8 +212,8 @@ void ArrangeForScreenReaders(TForm1& f) {
     return FromUtf8(drill::VerdictWords(ToUtf8(f.L_ver->Caption()), ToUtf8(f.Label6->Caption()),
                                         f.Drill().State()));
   });
-  AnnounceAfterClick(f, f.SB_zad, [&f] { return ExampleText(f); });
-  AnnounceAfterClick(f, f.SpeedButton3, [&f] { return ExampleText(f); });
+  AnnounceAfterClick(f, f.SB_zad, [&f] { return NewTaskText(f); });
+  AnnounceAfterClick(f, f.SpeedButton3, [&f] { return ResetText(f); });
   for (TControl* mode : {static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2)})
     AnnounceAfterClick(f, mode, [&f] { return TaskText(f); });
   AnnounceAfterClick(f, f.Image17,
@@ -219,5 +233,17 @@ void ArrangeForScreenReaders(TForm1& f) {
                             static_cast<TControl*>(f.SpeedButton3)})
     control->AddAfterClick(showMode);
 
+  // A new example is to be answered: the focus goes to the check key once
+  // the example is said and the mode shown, so that a reader says the key
+  // after the example, and Enter after the answer checks it rather than
+  // drawing yet another example. Only the keyboard's focus is drawn: the
+  // mouse sees nothing move.
+  for (TControl* drawsExample :
+       {static_cast<TControl*>(f.SB_zad), static_cast<TControl*>(f.SpeedButton3),
+        static_cast<TControl*>(f.SB1), static_cast<TControl*>(f.SB2)})
+    drawsExample->AddAfterClick([&f] { f.SetFocusedControl(f.Image16); });
+
   new StartAnnouncer(f);
 }
+
+void SayEverything(TForm1& f) { f.Accessibility().Announce(EverythingText(f)); }

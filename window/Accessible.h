@@ -11,3 +11,7 @@ class TForm1;
 // announce the verdict and each new example. What each key and button does
 // is said where it is made (the keys' table, MakeButton).
 void ArrangeForScreenReaders(TForm1& form);
+
+// Says the whole board again: the topic, the example, the answer, the last
+// verdict and both counters.
+void SayEverything(TForm1& form);

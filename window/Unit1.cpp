@@ -93,6 +93,7 @@ TForm1::TForm1(std::unique_ptr<drill::Random> random)
   SetFormVisible(true);
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnKeyPress = [this](TObject* sender, char16_t& key) { FormKeyPress(sender, key); };
+  OnKeyDown = [this](TObject* sender, unsigned short& key) { FormKeyDown(sender, key); };
   CreateComponents();
   ArrangeForScreenReaders(*this);
 }
@@ -268,6 +269,13 @@ void TForm1::FormKeyPress(TObject*, char16_t& Key) {
     return;
   }
   if (TControl* key = KeyTyping(Key)) key->Click();
+}
+
+// F1 says the whole board again, wherever the focus is, and changes
+// nothing: neither Orca nor NVDA keeps F1 alone for itself, and a pressed
+// key costs no error as a second check of a wrong answer would.
+void TForm1::FormKeyDown(TObject*, unsigned short& Key) {
+  if (Key == vkF1) SayEverything(*this);
 }
 
 TControl* TForm1::KeyTyping(char16_t typed) const {

@@ -73,6 +73,7 @@ class TForm1 : public TForm {
 
   void FormCreate(TObject* Sender);
   void FormKeyPress(TObject* Sender, char16_t& Key);
+  void FormKeyDown(TObject* Sender, unsigned short& Key);
   void SB1Click(TObject* Sender);
   void SB2Click(TObject* Sender);
   void SB_zadClick(TObject* Sender);

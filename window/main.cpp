@@ -3,13 +3,18 @@
 
 #include "components/Desktop.h"
 #include "window/Identity.h"
+#include "window/StartWords.h"
 #include "window/Unit1.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 int main(int argc, char** argv) {
-  if (!desktop::CheckDisplay(kProgramName)) return 1;
+  const desktop::StartVoice voice{
+      kProgramName,
+      StartTranslatorFor(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"))};
+  if (!desktop::CheckDisplay(voice)) return 1;
   try {
     TApplication application(argc, argv);
     Application->Initialize(ProgramIdentity());

@@ -27,15 +27,15 @@ bool Answers(const std::string& platform, std::string* why) {
     case WindowSystem::kX11: {
       const std::string display = Env("DISPLAY");
       if (XAnswers(display)) return true;
-      said = display.empty() ? "DISPLAY is not set"
-                             : "no X server answers at DISPLAY " + Quoted(display);
+      said = display.empty() ? Said(start_words::kDisplayUnset)
+                             : Said(start_words::kNoXServer, {Quoted(display)});
       break;
     }
     case WindowSystem::kWayland: {
       const std::string name = Env("WAYLAND_DISPLAY");
       if (WaylandAnswers()) return true;
-      said = name.empty() ? "WAYLAND_DISPLAY is not set"
-                          : "no Wayland compositor answers at WAYLAND_DISPLAY " + Quoted(name);
+      said = name.empty() ? Said(start_words::kWaylandUnset)
+                          : Said(start_words::kNoCompositor, {Quoted(name)});
       break;
     }
     case WindowSystem::kNone: return true;
@@ -46,7 +46,8 @@ bool Answers(const std::string& platform, std::string* why) {
 
 }  // namespace
 
-bool CheckDisplay(std::string_view program) {
+bool CheckDisplay(const StartVoice& voice) {
+  KeepVoice(voice);
   if (!EnoughOfTheSystem()) return false;
   const BrokenPipesIgnored brokenPipesIgnored;
   const std::vector<std::string> platforms = PlatformsToTry();
@@ -54,8 +55,8 @@ bool CheckDisplay(std::string_view program) {
   std::string why;
   for (const std::string& platform : platforms)
     if (Answers(platform, &why)) return true;
-  std::fprintf(stderr, "%.*s: no display to open the window on: %s\n", int(program.size()),
-               program.data(), why.c_str());
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(),
+               Said(start_words::kNoDisplay, {why}).c_str());
   return false;
 }
 

@@ -3,6 +3,8 @@
 
 #include "components/linux/Limits.h"
 
+#include "components/StartWords.h"
+
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace desktop::detail {
@@ -74,8 +77,11 @@ bool ThreadsStart() {
   gate.opened.notify_all();
   for (const pthread_t thread : threads) pthread_join(thread, nullptr);
   if (error == 0) return true;
-  std::fprintf(stderr, "%s: too few threads can start: %zu of the %d the window needs (%s)\n",
-               program_invocation_short_name, threads.size(), kThreadsNeeded, std::strerror(error));
+  std::fprintf(
+      stderr, "%s: %s\n", ProgramName().c_str(),
+      Said(start_words::kFewThreads,
+           {std::to_string(threads.size()), std::to_string(kThreadsNeeded), std::strerror(error)})
+          .c_str());
   return false;
 }
 
@@ -85,12 +91,10 @@ bool EnoughOfTheSystem() {
   const struct {
     int resource;
     rlim_t needed;
-    const char* says;
+    std::string_view says;
   } kNeeds[] = {
-      {RLIMIT_NOFILE, kFilesNeeded,
-       "too few files may be open: the limit is %llu, the window needs %llu"},
-      {RLIMIT_AS, kAddressSpaceNeeded,
-       "not enough memory: the address space is limited to %llu KiB, the window needs %llu KiB"},
+      {RLIMIT_NOFILE, kFilesNeeded, start_words::kFewFiles},
+      {RLIMIT_AS, kAddressSpaceNeeded, start_words::kLittleMemory},
   };
   for (const auto& need : kNeeds) {
     rlimit limit{};
@@ -102,10 +106,10 @@ bool EnoughOfTheSystem() {
       if (setrlimit(need.resource, &limit) == 0) continue;
     }
     const unsigned long long unit = need.resource == RLIMIT_AS ? 1024 : 1;
-    std::fprintf(stderr, "%s: ", program_invocation_short_name);
-    std::fprintf(stderr, need.says, static_cast<unsigned long long>(limit.rlim_cur) / unit,
-                 static_cast<unsigned long long>(need.needed) / unit);
-    std::fprintf(stderr, "\n");
+    std::fprintf(
+        stderr, "%s: %s\n", ProgramName().c_str(),
+        Said(need.says, {std::to_string(limit.rlim_cur / unit), std::to_string(need.needed / unit)})
+            .c_str());
     return false;
   }
   return ThreadsStart();

@@ -7,6 +7,8 @@
 #include "components/linux/Session.h"
 #include "components/linux/WaylandOutputs.h"
 
+#include "components/StartWords.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -74,16 +76,18 @@ std::string Displays(const QByteArray& platforms) {
   for (const PlatformEntry& entry : Entries(platforms)) {
     std::string display;
     switch (WindowSystemOf(entry.name)) {
-      case WindowSystem::kX11: display = "the X server at DISPLAY " + Quoted(Env("DISPLAY")); break;
+      case WindowSystem::kX11:
+        display = Said(start_words::kXServerAt, {Quoted(Env("DISPLAY"))});
+        break;
       case WindowSystem::kWayland:
-        display = "the Wayland compositor at WAYLAND_DISPLAY " + Quoted(Env("WAYLAND_DISPLAY"));
+        display = Said(start_words::kCompositorAt, {Quoted(Env("WAYLAND_DISPLAY"))});
         break;
       case WindowSystem::kNone: break;
     }
     if (!display.empty() && said.find(display) == std::string::npos)
-      said += (said.empty() ? "" : " and ") + display;
+      said = said.empty() ? display : Said(start_words::kBoth, {said, display});
   }
-  return said.empty() ? "the display" : said;
+  return said.empty() ? Said(start_words::kTheDisplay) : said;
 }
 
 }  // namespace desktop::detail

@@ -3,6 +3,8 @@
 
 #include "components/linux/QtMessages.h"
 
+#include "components/StartWords.h"
+
 #include <QByteArray>
 #include <QMessageLogContext>
 #include <QString>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace desktop::detail {
@@ -41,14 +44,14 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   if (type == QtFatalMsg) {
     // The last complaint of a platform says why; Qt's own page would
     // advise reinstalling.
-    QString why = QStringLiteral("no platform of the toolkit could start");
+    std::string why = Said(start_words::kNoPlatform);
     for (auto it = hold.held.rbegin(); it != hold.held.rend(); ++it)
       if (it->type == QtWarningMsg || it->type == QtCriticalMsg) {
-        why = it->text.simplified();
+        why = it->text.simplified().toStdString();
         break;
       }
-    std::fprintf(stderr, "%s: cannot open the window: %s\n", program_invocation_short_name,
-                 why.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(),
+                 Said(start_words::kCannotOpen, {why}).c_str());
     std::fflush(stderr);
     _exit(1);
   }

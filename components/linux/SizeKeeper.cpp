@@ -7,6 +7,7 @@
 
 #include "components/linux/Session.h"
 #include "components/linux/WaylandMinimiseWatch.h"
+#include "components/linux/X11ScreenWatch.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -31,6 +32,8 @@ class FixedSizeKeeper : public QObject {
     window->installEventFilter(this);
     WatchNativeWindow();
     if (Wayland()) new WaylandMinimiseWatch(window, [this] { ComeBack(); });
+    // The fit follows the screen: a change of its size must reach Qt.
+    WatchXScreenSize();
   }
 
   void Fix(QSize size) {

@@ -112,10 +112,10 @@ bool StartUp::ApplicationMade() {
       return false;
     }
     StopHolding(false);
-    throw std::runtime_error("cannot open the window: " + Displays(platforms) +
-                             " refused the connection " + std::to_string(state_->refusals) +
-                             " times in " +
-                             std::to_string(duration_cast<milliseconds>(waited).count()) + " ms");
+    const std::string refused =
+        Said(start_words::kRefused, {Displays(platforms), std::to_string(state_->refusals),
+                                     std::to_string(duration_cast<milliseconds>(waited).count())});
+    throw std::runtime_error(Said(start_words::kCannotOpen, {refused}));
   }
   StopHolding(true);
   state_->brokenPipesIgnored.reset();

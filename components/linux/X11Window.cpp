@@ -94,6 +94,12 @@ QMargins ReparentedFrame(xcb_connection_t* connection, xcb_window_t window) {
 
 }  // namespace
 
+void MoveFrameTo(QWidget* window, QPoint topLeft) {
+  // Qt's move counts the frame as X11's window managers and Wayland's
+  // compositors do.
+  window->move(topLeft);
+}
+
 QMargins FrameMargins(const QWidget* widget) {
   const QWindow* native = widget->windowHandle();
   if (!native) return {};
@@ -131,11 +137,17 @@ void SetNativeWindowTitle(QWidget* window, const QString& title) {
   const xcb_atom_t utf8String = InternAtom(connection, "UTF8_STRING", false);
   if (utf8String == XCB_ATOM_NONE) return;
   const QByteArray bytes = title.toUtf8();
-  // WM_ICON_NAME, which Qt leaves unset, is what task bars and pagers that
-  // predate _NET_WM_ICON_NAME show for the window: the title too.
-  for (const xcb_atom_t property : {XCB_ATOM_WM_NAME, XCB_ATOM_WM_ICON_NAME})
+  // The names a task bar, a pager or a minimised window's entry shows: Qt
+  // writes _NET_WM_ICON_NAME from the window's icon text, which is empty,
+  // and leaves WM_ICON_NAME, which older ones read, unset. Both carry the
+  // title too.
+  const xcb_atom_t netIconName = InternAtom(connection, "_NET_WM_ICON_NAME", false);
+  const xcb_atom_t names[] = {XCB_ATOM_WM_NAME, XCB_ATOM_WM_ICON_NAME, netIconName};
+  for (const xcb_atom_t property : names) {
+    if (property == XCB_ATOM_NONE) continue;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()),
                         property, utf8String, 8, uint32_t(bytes.size()), bytes.constData());
+  }
   xcb_flush(connection);
 }
 

@@ -13,9 +13,19 @@ Unicode true
 Target amd64-unicode
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "WinMessages.nsh"
+!include "WinVer.nsh"
 
 !define APP_NAME "Крамелит"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kramelit"
+; Qt 6, which the program is built on, runs on Windows 10 from version 1809
+; (build 17763) and on Windows 11; on anything older its DLLs do not load.
+!define LEAST_BUILD 17763
+; The exit codes of a silent run that changed nothing: Windows' own
+; ERROR_OLD_WIN_VERSION, and ERROR_BUSY for a program that would not close.
+!define EXIT_OLD_WINDOWS 1150
+!define EXIT_PROGRAM_RUNS 170
 
 Name "${APP_NAME}"
 OutFile "${OUTFILE}"
@@ -43,6 +53,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "© 2026 ${PUBLISHER}"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\licenses\GPL-3.0-or-later.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; The finish page opens on its Finish button, the default. A check box with
+; the focus has its focus frame drawn tight round its text, which under Wine
+; covers the last letter of "Запустить Крамелит".
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishShow
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -51,8 +65,101 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "© 2026 ${PUBLISHER}"
 !insertmacro MUI_LANGUAGE "Russian"
 !insertmacro MUI_LANGUAGE "English"
 
+; The lines are broken by hand, and each ends in three no-break spaces: a
+; message box (Wine's) that measures a line narrower than it draws it then
+; still shows its end, and one that wraps lines itself has none to wrap.
+LangString OLD_WINDOWS ${LANG_RUSSIAN} "Крамелит работает в 64-битной Windows 10   $\r$\n(версии 1809 или новее) и в Windows 11.   $\r$\nWindows на этом компьютере старше,   $\r$\nи ничего не установлено.   $\r$\n$\r$\nНа этом компьютере Крамелит работает   $\r$\nв браузере, на странице   $\r$\n${HOMEPAGE}   "
+LangString OLD_WINDOWS ${LANG_ENGLISH} "Крамелит runs on 64-bit Windows 10   $\r$\n(version 1809 or later) and on Windows 11.   $\r$\nThe Windows on this computer is older,   $\r$\nand nothing has been installed.   $\r$\n$\r$\nOn this computer Крамелит works   $\r$\nin the web browser, on the page   $\r$\n${HOMEPAGE}   "
+LangString STILL_RUNNING ${LANG_RUSSIAN} "Крамелит открыт и не закрывается.   $\r$\nЗакройте его и начните снова:   $\r$\nничего не изменено.   "
+LangString STILL_RUNNING ${LANG_ENGLISH} "Крамелит is open and does not close.   $\r$\nClose it and start again:   $\r$\nnothing has been changed.   "
+
+; Whether the program runs: its window is there, or Windows keeps its file
+; open (as it does a running program's, which cannot be deleted then).
+; $0 is 1 while it runs, else 0.
+!macro PROGRAM_RUNS un
+Function ${un}ProgramRuns
+  StrCpy $0 0
+  FindWindow $1 "" "${APP_NAME}"
+  ${If} $1 <> 0
+    StrCpy $0 1
+  ${ElseIf} ${FileExists} "$INSTDIR\kramelit.exe"
+    ClearErrors
+    FileOpen $1 "$INSTDIR\kramelit.exe" a
+    ${If} ${Errors}
+      StrCpy $0 1
+    ${Else}
+      FileClose $1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Asks a running program to close, as its close box would (WM_CLOSE to its
+; window), and waits up to 10 s for it to end. Where it still runs, says so
+; and ends this installer or uninstaller before anything is changed, with
+; EXIT_PROGRAM_RUNS in a silent run.
+Function ${un}CloseProgram
+  StrCpy $2 0
+  ${Do}
+    Call ${un}ProgramRuns
+    ${If} $0 = 0
+      Return
+    ${EndIf}
+    ${If} $2 = 0
+      FindWindow $1 "" "${APP_NAME}"
+      ${If} $1 <> 0
+        SendMessage $1 ${WM_CLOSE} 0 0 /TIMEOUT=2000
+      ${EndIf}
+    ${EndIf}
+    Sleep 250
+    IntOp $2 $2 + 1
+  ${LoopUntil} $2 >= 40
+  MessageBox MB_ICONSTOP|MB_OK "$(STILL_RUNNING)" /SD IDOK
+  SetErrorLevel ${EXIT_PROGRAM_RUNS}
+  Quit
+FunctionEnd
+!macroend
+!insertmacro PROGRAM_RUNS ""
+!insertmacro PROGRAM_RUNS "un."
+
+Function .onInit
+  ; The version first: on an older Windows the program cannot start, and a
+  ; silent install must not leave a school's PCs with a program that fails
+  ; at its first start.
+  ${IfNot} ${AtLeastBuild} ${LEAST_BUILD}
+    MessageBox MB_ICONSTOP|MB_OK "$(OLD_WINDOWS)" /SD IDOK
+    SetErrorLevel ${EXIT_OLD_WINDOWS}
+    Quit
+  ${EndIf}
+  Call CloseProgram
+FunctionEnd
+
+Function FinishShow
+  GetDlgItem $0 $HWNDPARENT 1
+  SendMessage $HWNDPARENT ${WM_NEXTDLGCTL} $0 1
+FunctionEnd
+
+Function un.onInit
+  Call un.CloseProgram
+FunctionEnd
+
 Section
   SetShellVarContext current
+  ; An installed version is uninstalled first, by its own uninstaller run
+  ; in place, so that no file of it that this version lacks is left; the
+  ; entry in "Apps and features" is then this version's alone.
+  ReadRegStr $R0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $R0 != ""
+  ${AndIf} ${FileExists} "$R0\uninstall.exe"
+    ExecWait '"$R0\uninstall.exe" /S _?=$R0' $R1
+    ${If} $R1 <> 0
+      MessageBox MB_ICONSTOP|MB_OK "$(STILL_RUNNING)" /SD IDOK
+      SetErrorLevel ${EXIT_PROGRAM_RUNS}
+      Quit
+    ${EndIf}
+    ; Run in place, the uninstaller cannot delete itself.
+    Delete "$R0\uninstall.exe"
+    RMDir "$R0"
+  ${EndIf}
   !include "${FILES_INSTALL}"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"

@@ -7,8 +7,10 @@ Starts Orca, then the program; presses real keys with xdotool, each held
 for a moment as a finger holds it; reads each utterance from the file the
 speech module writes. The example is understood from its spoken words (the
 numbers read back from Russian by this test's own small reader), solved,
-typed, checked; then a wrong answer, subtraction, the stopwatch, and Esc.
-Every wait is for a condition, with a deadline. Run by run-orca.
+typed, checked; then a wrong answer, F1, a new task, subtraction and the
+reset, each answered with no Tab back to the check key, the stopwatch, the
+internet key, and Esc; in a Russian session, nothing heard in English.
+Every wait is for a condition, with a deadline. Run by run-orca.sh.
 """
 
 import decimal
@@ -83,6 +85,31 @@ def wait_said(test, what, since, timeout=TIMEOUT):
         time.sleep(0.05)
 
 
+def wait_in_order(parts, what, since, timeout=TIMEOUT):
+    """Waits for the parts to be heard one after the other, in one
+    utterance or over several (Orca says each sentence apart); returns the
+    count of lines up to the one with the last part, and those lines."""
+    deadline = time.monotonic() + timeout
+    while True:
+        said = lines()
+        i, found = since, 0
+        first = None
+        while i < len(said) and found < len(parts):
+            at = 0
+            while found < len(parts) and parts[found] in said[i][at:]:
+                at = said[i].index(parts[found], at) + len(parts[found])
+                first = i if first is None else first
+                found += 1
+            if found < len(parts):
+                i += 1
+        if found == len(parts):
+            return i + 1, said[first:i + 1]
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.0f} s waiting to hear {what}; "
+                          f"heard since: {said[since:]}")
+        time.sleep(0.05)
+
+
 def contains(*parts):
     return lambda line: all(p in line for p in parts) and line
 
@@ -144,13 +171,14 @@ def solve(at, example, transcript):
 def run():
     transcript = []
     here = os.path.dirname(os.path.abspath(__file__))
-    orca = subprocess.Popen([os.path.join(here, "orca-here")], stdout=open(os.path.join(workdir, "orca.out"), "w"),
+    orca = subprocess.Popen([os.path.join(here, "orca-here.py")], stdout=open(os.path.join(workdir, "orca.out"), "w"),
                             stderr=subprocess.STDOUT)
     app = None
     try:
         at, first = wait_said(lambda line: line, "Orca start speaking", 0, timeout=2 * TIMEOUT)
         transcript.append(f"Orca started: {first!r}")
         log = open(os.path.join(workdir, "program.out"), "w")
+        program_from = len(lines())
         app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT)
 
         # Orca speaks the topic and the example as two sentences.
@@ -174,20 +202,31 @@ def run():
         at, count = wait_said(contains("ошибки 1"), "the error counter at 1", at)
         transcript.append(f"Backspace, Enter: heard {line!r} {count!r}")
 
-        # Subtraction: five Tabs from the check key to its button.
-        for _ in range(5):
-            key("Tab")
-        at, line = wait_said(contains("вычитание"), "the focus on вычитание", at)
-        transcript.append(f"Tab x5: heard {line!r}")
-        key("space")
-        topic, _ = wait_said(contains("Вычитание дробей"), "the subtraction topic", at)
-        at, example = wait_said(example_in, "the subtraction example", topic)
-        check(example[1] == "минус", f"the sign of {example}")
-        transcript.append(f"Space: heard {lines()[topic - 1]!r} {lines()[at - 1]!r}")
-        for _ in range(5):
-            shift_tab()
-        at, _ = wait_said(contains("проверить"), "the focus back on проверить", at)
-        at = solve(at, example, transcript)
+        # F1 says it all again, and costs no error.
+        key("F1")
+        at, heard = wait_in_order(["Сложение дробей.", "равно", "ответ", "ошибка.", "задания 1.",
+                                   "ошибки 1"], "everything again after F1", at)
+        transcript.append(f"F1: heard {' | '.join(heard)!r}")
+
+        # Each new example leaves the focus on the check key: the answer is
+        # typed and Enter checks it, with no Tab back. From the check key:
+        # six Tabs to "задание", five to "вычитание", three to "сброс".
+        for tabs, button, said in ((6, "задание", ["задание 2."]),
+                                   (5, "вычитание", ["Вычитание дробей."]),
+                                   (3, "сброс", ["задания 1.", "ошибки 0."])):
+            for _ in range(tabs):
+                key("Tab")
+            at, line = wait_said(lambda line: (line.startswith(button + " ") or line == button + ".")
+                                 and line, f"the focus on {button}", at)
+            transcript.append(f"Tab x{tabs}: heard {line!r}")
+            key("space")
+            first, _ = wait_in_order(said, f"{said!r} after {button}", at)
+            at, example = wait_said(example_in, f"the example after {button}", first - 1)
+            heard = lines()[first - len(said):at]
+            at, focus = wait_said(contains("проверить"), f"the focus back on проверить after {button}", at)
+            check(example[1] == ("минус" if button != "задание" else "плюс"), f"the sign of {example}")
+            transcript.append(f"Space: heard {' | '.join(heard)!r}, then {focus!r}")
+            at = solve(at, example, transcript)
 
         # The stopwatch: its time on reaching it, started, quiet, stopped.
         key("Tab")
@@ -205,7 +244,9 @@ def run():
         ticks_heard = lines()[quiet_from:]
         check(not ticks_heard, f"the running stopwatch was heard by itself: {ticks_heard}")
         key("Tab")
-        at, _ = wait_said(contains("интернет"), "the focus on интернет", at)
+        at, line = wait_said(contains("интернет"), "the focus on интернет", at)
+        at, line = wait_said(contains("открыть страницу программы"), "what интернет does", at - 1)
+        transcript.append(f"Tab: heard {line!r}")
         shift_tab()
         at, line = wait_said(contains("секундомер"), "the focus back on the stopwatch key", at)
         at, time_said = wait_said(lambda line: TIME.fullmatch(line) and line, "its time", at)
@@ -222,6 +263,23 @@ def run():
         check(app.poll() is not None, "Esc did not end the program")
         check(app.returncode == 0, f"the program ended with {app.returncode}")
         transcript.append(f"Esc: the program ended with status {app.returncode}")
+        # A Russian session throughout: once the program is there, no
+        # English word, and no punctuation read out as a word.
+        since_start = lines()[program_from:]
+        # Orca's own echo of a key names some keys in English ("return",
+        # "backspace", "левый shift"), and its Russian name of the radio
+        # button's role is hyphenated ("радио-кнопка", read "радио дефис
+        # кнопка"): Orca's words, not the program's.
+        echo = re.compile(r"((левый|правый) )?(return|backspace|escape|shift|f1)", re.I)
+        english = [line for line in since_start
+                   if re.search(r"[A-Za-z]{2,}", line) and not echo.fullmatch(line)]
+        check(not english, f"English heard in a Russian session: {english}")
+        symbols = [line for line in since_start
+                   if re.search(r"(?<!радио )\b(дефис|двоеточие|тире|ка)\b", line)]
+        check(not symbols, f"punctuation read out as words: {symbols}")
+        # Announcements are said as they are, with no role word before them.
+        role_said = [line for line in since_start if line.startswith("уведомление")]
+        check(not role_said, f"announcements said with their role: {role_said}")
         print("orca: what Orca said, one utterance a line:")
         for line in lines():
             print(f"  {line}")

@@ -12,7 +12,11 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
+#include <QRegularExpression>
+#include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -154,7 +158,13 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
        press({"задание"}),
        {"Сложение дробей", "восемь целых три десятых плюс одна целая семь десятых равно",
         "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 2", "ошибки 2"},
-       "восемь целых три десятых плюс одна целая семь десятых равно"},
+       "задание 2. восемь целых три десятых плюс одна целая семь десятых равно"},
+      {"F1, which says it all again",
+       [this] { QTest::keyClick(form_.get(), Qt::Key_F1); },
+       {"Сложение дробей", "восемь целых три десятых плюс одна целая семь десятых равно",
+        "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 2", "ошибки 2"},
+       "Сложение дробей. восемь целых три десятых плюс одна целая семь десятых равно. ответ пуст. "
+       "задания 2. ошибки 2"},
       {"subtraction",
        press({"вычитание"}),
        {"Вычитание дробей",
@@ -166,7 +176,7 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
        press({"сброс"}),
        {"Вычитание дробей", "восемь целых три десятых минус одна целая семь десятых равно",
         "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 1", "ошибки 0"},
-       "восемь целых три десятых минус одна целая семь десятых равно"},
+       "задания 1. ошибки 0. восемь целых три десятых минус одна целая семь десятых равно"},
       {"the stopwatch after 75 seconds",
        [this] {
          Press("секундомер");
@@ -208,9 +218,12 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
     // The voice of the announcements comes after everything a pupil sees.
     QString announced;
     if (int(names.size()) == objects + 1) {
-      QAccessibleInterface* voice = Window()->child(objects);
+      QAccessibleInterface* bar = Window()->child(objects);
+      EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+      ASSERT_EQ(bar->childCount(), 1);
+      QAccessibleInterface* voice = bar->child(0);
       EXPECT_EQ(voice->role(), QAccessible::Notification);
-      announced = names.back();
+      announced = voice->text(QAccessible::Name);
       names.pop_back();
     }
     EXPECT_EQ(names, Expected(step.reading));
@@ -262,12 +275,13 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
     EXPECT_FALSE(key->text(QAccessible::Description).isEmpty()) << i;
   }
   const std::pair<const char*, const char*> descriptions[] = {
-      {"цифра 5", "добавить цифру 5 к ответу"},
-      {"цифра 0", "добавить цифру 0 к ответу"},
-      {"запятая", "добавить запятую к ответу"},
+      {"цифра 5", "набрать цифру пять"},
+      {"цифра 0", "набрать цифру ноль"},
+      {"запятая", "набрать запятую"},
       {"стереть", "стереть последний знак ответа"},
       {"проверить", "проверить ответ"},
       {"секундомер", "ноль минут ноль секунд. запустить или остановить секундомер"},
+      {"интернет", "открыть страницу программы через браузер"},
       {"задание", "новое задание"},
       {"выход", "выход из программы"},
   };
@@ -276,12 +290,14 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
     ASSERT_NE(key, nullptr) << name;
     EXPECT_EQ(key->text(QAccessible::Description), QString::fromUtf8(description)) << name;
   }
-  // Each digit key says its own digit.
+  // Each digit key says its own digit, in a word.
+  const char* const digitWords[] = {"ноль", "один", "два",    "три",    "четыре",
+                                    "пять", "шесть", "семь", "восемь", "девять"};
   for (char digit = '0'; digit <= '9'; ++digit) {
     QAccessibleInterface* key = Find(QStringLiteral("цифра ") + QLatin1Char(digit));
     ASSERT_NE(key, nullptr) << digit;
     EXPECT_EQ(key->text(QAccessible::Description),
-              QStringLiteral("добавить цифру ") + QLatin1Char(digit) + QStringLiteral(" к ответу"));
+              QStringLiteral("набрать цифру ") + QString::fromUtf8(digitWords[digit - '0']));
   }
   // The selected mode is the checked one.
   auto checked = [this](const char* name) {
@@ -294,6 +310,21 @@ TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {
   EXPECT_TRUE(checked("вычитание"));
   Press("сброс");
   EXPECT_TRUE(checked("вычитание")) << "a reset keeps the mode";
+}
+
+// Every name and description is said right by a Russian voice at its
+// default settings: a hyphenated word is read with "дефис" in it, and a
+// one-letter preposition standing alone is spelt out ("к" as "ка").
+TEST_F(ReadingOrderTest, EveryTextIsWordsAVoiceSaysRight) {
+  const QRegularExpression hyphen(QStringLiteral("\\S-\\S"));
+  const QRegularExpression lonePreposition(QStringLiteral("(^|\\s)[вксуоВКСУО](\\s|$)"));
+  for (int i = 0; i < Window()->childCount(); ++i) {
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
+      const QString text = Window()->child(i)->text(t);
+      EXPECT_FALSE(text.contains(hyphen)) << i << " " << text.toStdString();
+      EXPECT_FALSE(text.contains(lonePreposition)) << i << " " << text.toStdString();
+    }
+  }
 }
 
 TEST_F(ReadingOrderTest, ThePointFindsTheObjectDrawnThere) {
@@ -310,3 +341,88 @@ TEST_F(ReadingOrderTest, ThePointFindsTheObjectDrawnThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word as a screen reader's review of the screen finds it: Orca takes each
+// object's line of text, splits it at spaces, asks for the extents of each
+// word (the union of its characters' boxes), and orders the words of a row
+// by where they stand.
+struct ReviewWord {
+  QString text;
+  QRect box;
+};
+
+std::vector<ReviewWord> ReviewWords(QAccessibleInterface* object) {
+  std::vector<ReviewWord> words;
+  QAccessibleTextInterface* text = object->textInterface();
+  if (!text) return words;
+  int start = 0, end = 0;
+  const QString line = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+  static const QRegularExpression word(QStringLiteral("\\S+"));
+  for (auto it = word.globalMatch(line); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    QRect box;
+    for (int i = start + int(m.capturedStart()); i < start + int(m.capturedEnd()); ++i)
+      box |= text->characterRect(i);
+    words.push_back({m.captured(), box});
+  }
+  return words;
+}
+
+}  // namespace
+
+// The row of the example and the answer, read as Orca's review reads it:
+// each number is one word standing where it is drawn, so that review and
+// braille find "37,45" whole, at the place of its label; the stopwatch's
+// face is one piece where its five labels stand.
+TEST_F(ReadingOrderTest, TheRowIsReadAsWholeNumbersWhereTheyStand) {
+  Press("цифра 4");
+  Press("цифра 9");
+  Press("запятая");
+  Press("цифра 9");
+  Press("цифра 5");
+  const QPoint origin = form_->mapToGlobal(QPoint(0, 0));
+  auto onScreen = [origin](const TControl* c) { return c->BoundsRect().translated(origin); };
+
+  std::vector<ReviewWord> row;
+  for (int i : {1, 2})
+    for (const ReviewWord& w : ReviewWords(Window()->child(i))) row.push_back(w);
+  std::stable_sort(row.begin(), row.end(),
+                   [](const ReviewWord& a, const ReviewWord& b) { return a.box.x() < b.box.x(); });
+  QStringList read;
+  for (const ReviewWord& w : row) read << w.text;
+  EXPECT_EQ(read.join(u' '), QStringLiteral("37,45 + 12,5 = 49,95"));
+
+  // Each word in the box of the label that draws it, the words apart.
+  const std::pair<QString, const TControl*> drawnBy[] = {
+      {QStringLiteral("37,45"), form_->L_pr1}, {QStringLiteral("+"), form_->L_znak},
+      {QStringLiteral("12,5"), form_->L_pr2},  {QStringLiteral("="), form_->L_ravno},
+      {QStringLiteral("49,95"), form_->L_otv},
+  };
+  ASSERT_EQ(row.size(), std::size(drawnBy));
+  for (size_t i = 0; i < row.size(); ++i) {
+    const auto& [text, label] = drawnBy[i];
+    EXPECT_EQ(row[i].text, text);
+    EXPECT_TRUE(onScreen(label).contains(row[i].box))
+        << text.toStdString() << " is read outside its label";
+    if (i > 0) {
+      EXPECT_LE(row[i - 1].box.right(), row[i].box.left()) << text.toStdString();
+    }
+  }
+  // Its characters stand one after the other across the whole number.
+  QAccessibleTextInterface* answer = Window()->child(2)->textInterface();
+  ASSERT_NE(answer, nullptr);
+  for (int i = 1; i < answer->characterCount(); ++i)
+    EXPECT_EQ(answer->characterRect(i - 1).right() + 1, answer->characterRect(i).left()) << i;
+  EXPECT_EQ(answer->characterRect(0).left(), onScreen(form_->L_otv).left());
+
+  const std::vector<ReviewWord> clock = ReviewWords(Window()->child(17));
+  ASSERT_EQ(clock.size(), 1u);
+  EXPECT_EQ(clock[0].text, QStringLiteral("00:00"));
+  QRect face;
+  for (const TControl* part : {form_->Ldm, form_->Lm, form_->Label2, form_->Lds, form_->Ls})
+    face |= onScreen(part);
+  EXPECT_TRUE(face.contains(clock[0].box));
+  EXPECT_GT(clock[0].box.width(), face.width() / 2) << "the face's digits are not where it shows them";
+}

@@ -10,7 +10,7 @@ with a wrong answer and with subtraction; and checks that the stopwatch does
 not send a name change every second while nobody reads it.
 
 Every wait is for a condition, with a generous deadline, so that a loaded
-machine is slow but not wrong. Run by run-a11y inside its own D-Bus session.
+machine is slow but not wrong. Run by run-a11y.sh inside its own D-Bus session.
 """
 
 import decimal
@@ -158,7 +158,7 @@ def check_reading_order(window, tasks, errors):
         check(":" not in child.name, f"a colon in the name {child.name!r}")
         if child.getRole() in (BUTTON, RADIO):
             check(child.description, f"{child.name!r} says nothing of what it does")
-    check(window.key("цифра 5").description == "добавить цифру 5 к ответу",
+    check(window.key("цифра 5").description == "набрать цифру пять",
           "the description of the key 5")
     check(window.key("проверить").description == "проверить ответ", "the check key's description")
 
@@ -239,7 +239,7 @@ def run(program):
         pump_for(0.5)
         check(name_changes(example, since) == 1,
               f"{name_changes(example, since)} name changes for one new example")
-        check(said == [example.name], f"heard {said} for the example {example.name!r}")
+        check(said == [f"задание 2. {example.name}"], f"heard {said} for the example {example.name!r}")
         check(window.child(20).name == "задания 2", f"task counter {window.child(20).name!r}")
 
         # A wrong answer, checked twice: each check is heard.

@@ -416,4 +416,92 @@ TEST(AssetChecker, CommittedIconPasses) {
   EXPECT_TRUE(result.ok()) << joined(result);
 }
 
+// ---- the Windows program's icon --------------------------------------------
+
+// Where the image of the directory's entry `index` starts in the file.
+size_t imageOffset(const std::vector<unsigned char>& b, int index) {
+  const size_t e = 6 + 16 * static_cast<size_t>(index) + 12;
+  return b[e] | b[e + 1] << 8 | b[e + 2] << 16 | static_cast<size_t>(b[e + 3]) << 24;
+}
+
+// Entries in the committed icon: 16, 20, 24, 32, 40, 48, 64, 256 pixels.
+constexpr int k20 = 1, k48 = 5;
+
+struct WindowsIconCorruption {
+  const char* label;
+  std::function<void(std::vector<unsigned char>&)> breakIt;
+  const char* expected;
+};
+
+void PrintTo(const WindowsIconCorruption& c, std::ostream* os) { *os << c.label; }
+
+const WindowsIconCorruption kWindowsIconCorruptions[] = {
+    // The sixteen-colour 32-pixel icon in its place.
+    {"one_32_pixel_image",
+     [](auto& b) { b = readBytes(kAssets + "/app_icon.ico"); },
+     "holds the sizes 32, not"},
+    {"a_size_fewer", [](auto& b) { b[4] = 7; }, "holds the sizes 16 20 24 32 40 48 64, not"},
+    {"eight_bits_in_the_entry", [](auto& b) { b[6 + 16 * k48 + 6] = 8; },
+     "48 px: not 32 bits per pixel"},
+    {"mask_bit_flipped",
+     [](auto& b) {
+       // The first mask byte of the 20-pixel image: its bottom row's left
+       // corner, see-through.
+       const size_t mask = imageOffset(b, k20) + 40 + 4 * 20 * 20;
+       b[mask] ^= 0x80;
+     },
+     "20 px: the mask differs from the alpha in 1 pixels"},
+    {"pixel_changed",
+     [](auto& b) {
+       // A pixel of the 48-pixel image's middle row made opaque red.
+       const size_t p = imageOffset(b, k48) + 40 + 4 * (24 * 48 + 20);
+       b[p] = 0, b[p + 1] = 0, b[p + 2] = 255, b[p + 3] = 255;
+     },
+     "48 px: differs from app_icon_48.png"},
+    {"another_drawing_at_20",
+     [](auto& b) {
+       // The 20-pixel image turned upside down: opaque and clear pixels as
+       // many as before, the mask kept true, the drawing not the icon's.
+       const size_t colours = imageOffset(b, k20) + 40, row = 4 * 20;
+       for (size_t y = 0; y < 10; ++y)
+         std::swap_ranges(b.begin() + colours + y * row, b.begin() + colours + (y + 1) * row,
+                          b.begin() + colours + (19 - y) * row);
+       const size_t mask = colours + 4 * 20 * 20;
+       for (size_t y = 0; y < 10; ++y)
+         std::swap_ranges(b.begin() + mask + y * 4, b.begin() + mask + (y + 1) * 4,
+                          b.begin() + mask + (19 - y) * 4);
+     },
+     "20 px: does not look like app_icon_256.png scaled down"},
+};
+
+class BrokenWindowsIcon : public testing::TestWithParam<WindowsIconCorruption> {};
+
+TEST_P(BrokenWindowsIcon, IsCaught) {
+  const WindowsIconCorruption& c = GetParam();
+  std::vector<unsigned char> ico = readBytes(kAssets + "/app_icon_windows.ico");
+  ASSERT_GT(ico.size(), 6u + 16 * 8);
+  c.breakIt(ico);
+  const std::string dir = scratchDir(std::string("windows_icon_") + c.label);
+  writeBytes(dir + "/app_icon_windows.ico", ico);
+  for (int size : {16, 24, 32, 48, 64, 256}) {
+    const std::string png = "/app_icon_" + std::to_string(size) + ".png";
+    fs::copy_file(kAssets + png, dir + png);
+  }
+  const assetcheck::Result result = assetcheck::checkWindowsIcon(dir);
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(joined(result).find(c.expected), std::string::npos) << "problems reported:\n"
+                                                                << joined(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetChecker, BrokenWindowsIcon,
+                         testing::ValuesIn(kWindowsIconCorruptions),
+                         [](const testing::TestParamInfo<WindowsIconCorruption>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST(AssetChecker, CommittedWindowsIconPasses) {
+  const assetcheck::Result result = assetcheck::checkWindowsIcon(kAssets);
+  EXPECT_TRUE(result.ok()) << joined(result);
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ class LayoutTest : public ::testing::Test {
     layout.Add(key_);
     layout.AddGroup(
         {clock_}, [this] { return "часы " + clock_->Caption(); }, NameUpdates::kAfterRead);
-    key_->SetAccessibleDescription("добавить цифру 2 к ответу");
+    key_->SetAccessibleDescription("набрать цифру два");
   }
 
   TLabel* MakeLabel(int left, const char* caption) {
@@ -183,7 +183,7 @@ TEST_F(LayoutTest, ReadsInTheLayoutsOrderAndLeavesTheRestOut) {
   }
   EXPECT_EQ(Sum()->role(), QAccessible::StaticText);
   EXPECT_EQ(window->child(1)->text(QAccessible::Description),
-            QStringLiteral("добавить цифру 2 к ответу"));
+            QStringLiteral("набрать цифру два"));
   EXPECT_EQ(Sum()->actionInterface(), nullptr);
   EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(&form_)), -1);
 }
@@ -216,21 +216,28 @@ TEST_F(LayoutTest, GroupNameFollowsItsParts) {
 
 // The events themselves reach a screen reader only through a live bridge;
 // tests/a11y listens to them on a real AT-SPI bus.
-TEST_F(LayoutTest, AnnouncementIsANotificationAfterTheLastObject) {
+// The voice is a notification in a status bar of its own: Orca speaks such
+// a notification as it shows, without naming its role first.
+TEST_F(LayoutTest, AnnouncementIsANotificationInAStatusBarAfterTheLastObject) {
   form_.Accessibility().Announce("не слышно");
   EXPECT_EQ(Window()->childCount(), 3) << "a hidden window says nothing";
 
   form_.show();
   form_.Accessibility().Announce("ошибка");
   ASSERT_EQ(Window()->childCount(), 4);
-  QAccessibleInterface* voice = Window()->child(3);
+  QAccessibleInterface* bar = Window()->child(3);
+  EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+  EXPECT_EQ(bar->parent(), Window());
+  EXPECT_EQ(Window()->indexOfChild(bar), 3);
+  ASSERT_EQ(bar->childCount(), 1);
+  QAccessibleInterface* voice = bar->child(0);
   EXPECT_EQ(voice->role(), QAccessible::Notification);
   EXPECT_EQ(voice->text(QAccessible::Name), QStringLiteral("ошибка"));
   EXPECT_FALSE(voice->state().invisible);
-  EXPECT_EQ(voice->parent(), Window());
-  EXPECT_EQ(Window()->indexOfChild(voice), 3);
+  EXPECT_EQ(voice->parent(), bar);
+  EXPECT_EQ(bar->indexOfChild(voice), 0);
   form_.Accessibility().Announce("верно");
-  EXPECT_EQ(Window()->child(3), voice) << "one voice for every announcement";
+  EXPECT_EQ(Window()->child(3)->child(0), voice) << "one voice for every announcement";
   EXPECT_EQ(voice->text(QAccessible::Name), QStringLiteral("верно"));
   form_.hide();
   EXPECT_TRUE(voice->state().invisible);
@@ -243,7 +250,8 @@ TEST_F(LayoutTest, AnnouncerShowsEveryAnnouncementAgain) {
   form_.show();
   Listened reader;
   form_.Accessibility().Announce("ошибка");
-  QAccessibleInterface* voice = Window()->child(3);
+  ASSERT_NE(Window()->child(3), nullptr);
+  QAccessibleInterface* voice = Window()->child(3)->child(0);
   ASSERT_NE(voice, nullptr);
   EXPECT_EQ(reader.Take(voice), (Events{QAccessible::ObjectCreated, QAccessible::ObjectShow}));
   // The same verdict twice is two verdicts: the reader speaks a notification

@@ -493,6 +493,22 @@ TEST_F(FormTest, KeyPressGivesTheTypedCharacter) {
   EXPECT_EQ(typed, std::u16string(u"5\x1b\r"));
 }
 
+// A function key alone reaches OnKeyDown by its code; with a modifier it is
+// left to whoever else keeps it (Shift+F1, a screen reader's Insert+F1),
+// and it types nothing.
+TEST_F(FormTest, KeyDownGivesAPlainFunctionKey) {
+  std::vector<unsigned short> down;
+  std::u16string typed;
+  form_->OnKeyDown = [&](TObject*, unsigned short& key) { down.push_back(key); };
+  form_->OnKeyPress = [&](TObject*, char16_t& key) { typed.push_back(key); };
+  QTest::keyClick(form_.get(), Qt::Key_F1);
+  QTest::keyClick(form_.get(), Qt::Key_F1, Qt::ShiftModifier);
+  QTest::keyClick(form_.get(), Qt::Key_F12);
+  QTest::keyClick(form_.get(), Qt::Key_5);
+  EXPECT_EQ(down, (std::vector<unsigned short>{vkF1, vkF1 + 11}));
+  EXPECT_EQ(typed, std::u16string(u"5"));
+}
+
 TEST_F(FormTest, CloseHidesTheWindow) {
   form_->show();
   form_->Close();

@@ -5,6 +5,7 @@
 // window system each platform stands on, the Wayland entries left out where
 // no compositor answers, and the words for what refused.
 
+#include "components/StartWords.h"
 #include "components/linux/PlatformChoice.h"
 #include "components/linux/Session.h"
 
@@ -107,6 +108,22 @@ TEST_F(DesktopPlatformWords, TheLineNamesEachDisplayOnceAndOnlyThoseThatWereAske
       {"minimal", "the display"},
   };
   for (const auto& c : kCases) EXPECT_EQ(Displays(c.platforms), c.said) << c.platforms;
+}
+
+// A program that speaks another language hands in its words; the line is
+// made of those, the displays' names kept as they are.
+TEST_F(DesktopPlatformWords, TheLineIsInTheWordsTheProgramHandedIn) {
+  struct Restore {
+    ~Restore() { desktop::detail::KeepVoice({}); }
+  } restore;
+  desktop::detail::KeepVoice({"prog", [](std::string_view english) -> std::string_view {
+                                if (english == desktop::start_words::kXServerAt) return "X at %1";
+                                if (english == desktop::start_words::kBoth) return "%2 + %1";
+                                return english;
+                              }});
+  EXPECT_EQ(Displays("xcb;wayland"),
+            "the Wayland compositor at WAYLAND_DISPLAY \"no-such-compositor\" + X at \":5\"");
+  EXPECT_EQ(desktop::detail::ProgramName(), "prog");
 }
 
 TEST_F(DesktopPlatformWords, ASilentCompositorLeavesTheListAndTheOthersKeepTheirOptions) {

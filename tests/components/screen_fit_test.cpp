@@ -8,6 +8,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,40 @@ TEST(OutputScaleTest, FromModeAndLogicalSize) {
     EXPECT_NEAR(scale, c.scale, 1e-9) << c.what;
     EXPECT_EQ(IsFractionalScale(scale), c.fractional) << c.what;
   }
+}
+
+// Two monitors of different heights, the smaller on the left, as a laptop
+// beside a larger screen; the window 680 x 773 with its frame.
+const std::vector<QRect> kTwo = {QRect(0, 0, 1024, 768), QRect(1024, 0, 1920, 1080)};
+
+struct MonitorCase {
+  const char* what;
+  QRect frame;
+  int holding;  // the index in kTwo, -1 for none
+  bool whollyOn;
+};
+
+TEST(MonitorsTest, TheMonitorHoldingMostAndWhetherAnyPartHangsOff) {
+  const MonitorCase cases[] = {
+      {"on the left one", {120, 10, 680, 773}, 0, false},  // 5 px below its 768
+      {"well inside the left one", {100, 0, 680, 700}, 0, true},
+      {"on the right one", {1144, 10, 680, 773}, 1, true},
+      {"across the seam, more on the right, below the left one", {900, 300, 680, 773}, 1, false},
+      {"across the seam, more on the left, above its foot", {500, 0, 680, 700}, 0, true},
+      {"across the seam, more on the left, hanging below it", {600, 100, 680, 773}, 0, false},
+      {"half off the right edge", {2600, 100, 680, 773}, 1, false},
+      {"off every monitor", {3000, 0, 680, 773}, -1, false},
+      {"above the top", {1200, -40, 680, 773}, 1, false},
+  };
+  for (const MonitorCase& c : cases) {
+    EXPECT_EQ(HoldingMost(c.frame, kTwo), c.holding) << c.what;
+    EXPECT_EQ(WhollyOn(c.frame, kTwo), c.whollyOn) << c.what;
+  }
+  // One monitor: inside is inside its area, as ever.
+  EXPECT_TRUE(WhollyOn({120, 10, 680, 773}, {QRect(0, 0, 1024, 800)}));
+  EXPECT_FALSE(WhollyOn({120, 10, 680, 773}, {QRect(0, 0, 1024, 600)}));
+  EXPECT_EQ(HoldingMost({120, 10, 680, 773}, {QRect(0, 0, 1024, 600)}), 0);
+  EXPECT_EQ(HoldingMost({120, 10, 680, 773}, {}), -1);
 }
 
 }  // namespace

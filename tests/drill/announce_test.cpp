@@ -20,7 +20,18 @@ namespace {
 using drill::DrillState;
 using drill::StopwatchState;
 
-enum class Text { kExample, kTask, kAnswer, kVerdict, kCounter, kStopwatch, kSwitch, kKey };
+enum class Text {
+  kExample,
+  kTask,
+  kNewTask,
+  kReset,
+  kAnswer,
+  kVerdict,
+  kCounter,
+  kStopwatch,
+  kSwitch,
+  kKey
+};
 
 struct Case {
   const char* why;
@@ -70,6 +81,18 @@ const Case kCases[] = {
      {},
      "",
      "Вычитание дробей. восемь целых три десятых минус одна целая семь десятых равно"},
+    {"a new task, its number first",
+     Text::kNewTask,
+     Drill(1, "8,3", "1,7", 6, 2),
+     {},
+     "",
+     "задание 6. восемь целых три десятых плюс одна целая семь десятых равно"},
+    {"a reset, both counters first",
+     Text::kReset,
+     Drill(2, "8,3", "1,7", 1, 0),
+     {},
+     "",
+     "задания 1. ошибки 0. восемь целых три десятых минус одна целая семь десятых равно"},
     {"an empty answer", Text::kAnswer, kAddition, {}, "", "ответ пуст"},
     {"an answer",
      Text::kAnswer,
@@ -123,6 +146,8 @@ std::string Say(const Case& c) {
   switch (c.text) {
     case Text::kExample: return drill::ExampleWords(c.drill);
     case Text::kTask: return drill::TaskWords(c.drill);
+    case Text::kNewTask: return drill::NewTaskWords(c.drill);
+    case Text::kReset: return drill::ResetWords(c.drill, "задания", "ошибки");
     case Text::kAnswer: return drill::AnswerWords(c.shown);
     case Text::kVerdict: return drill::VerdictWords(c.shown, "ошибки", c.drill);
     case Text::kCounter: return drill::CounterWords(c.shown, c.drill.k_zad);
@@ -141,6 +166,29 @@ INSTANTIATE_TEST_SUITE_P(Texts, AnnounceTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return "Row" + std::to_string(info.index);
                          });
+
+// The key that says it all again: the topic, the example, the answer as it
+// stands, the verdict where there is one, and both counters.
+TEST(EverythingWords, SaysTheWholeBoard) {
+  const struct {
+    const char* answer;
+    const char* verdict;
+    std::string said;
+  } rows[] = {
+      {"", "",
+       "Сложение дробей. " + std::string(kExample) + ". ответ пуст. задания 5. ошибки 3"},
+      {"49,95", "верно",
+       "Сложение дробей. " + std::string(kExample) +
+           ". ответ сорок девять целых девяносто пять сотых. верно. задания 5. ошибки 3"},
+      {"49,9", "ошибка",
+       "Сложение дробей. " + std::string(kExample) +
+           ". ответ сорок девять целых девять десятых. ошибка. задания 5. ошибки 3"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(drill::EverythingWords(kAddition, row.answer, row.verdict, "задания", "ошибки"),
+              row.said)
+        << row.answer << " " << row.verdict;
+}
 
 using AnnounceFromTheDrill = drill_test::DrillFixture;
 using drill_test::Field;

@@ -135,6 +135,24 @@ TEST_F(DrillCheck, WithoutAnExampleDoesNothing) {
   EXPECT_EQ(board.Text(Field::Lbl_osh), "0");
 }
 
+// The error counter counts checks that say "ошибка", not wrong examples:
+// an answer not yet typed is one, and the same wrong answer checked twice
+// is two; a right answer counts nothing.
+TEST_F(DrillCheck, CountsEveryCheckThatSaysWrong) {
+  const struct {
+    const char* presses;
+    int errors;
+  } kCases[] = {{"?", 1}, {"4??", 2}, {"4?<50?", 1}, {"50?", 0}, {"50??", 0}};
+  for (const auto& c : kCases) {
+    ShowExpected(Expected::Fifty);
+    const int errors = drill.State().k_osh;
+    const int tasks = drill.State().k_zad;
+    Press(drill, c.presses);
+    EXPECT_EQ(drill.State().k_osh - errors, c.errors) << c.presses;
+    EXPECT_EQ(drill.State().k_zad, tasks) << c.presses;  // no check is a task
+  }
+}
+
 // The check only judges: the answer stays and no new example is drawn (the
 // scripted source would fail on an extra draw).
 TEST_F(DrillCheck, KeepsTheAnswerAndTheExample) {

@@ -38,8 +38,9 @@ stop_proxy() {
 run() {
   local display=$1
   shift
+  # In English, whatever this shell's locale: the lines below are matched.
   env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_SESSION_TYPE \
-    DISPLAY="$display" XDG_RUNTIME_DIR="$workdir/runtime" HOME="$workdir" "$@" \
+    -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 DISPLAY="$display" XDG_RUNTIME_DIR="$workdir/runtime" HOME="$workdir" "$@" \
     "$program" >"$workdir/app.log" 2>&1 &
   app=$!
   track "$app"

@@ -343,7 +343,13 @@ box() {
 click() {
   local sx sy
   read -r sx sy <<<"$(at "$1" "$2")"
-  timeout 10 xdotool mousemove --sync "$sx" "$sy" click 1 || fail "xdotool could not click at $sx,$sy"
+  # Debian 12's xdotool waits 15 s in a synced move for a pointer that is
+  # already there and so never moves: the second click on one key.
+  if [[ $(xdotool getmouselocation 2>/dev/null) == "x:$sx y:$sy "* ]]; then
+    timeout 10 xdotool click 1
+  else
+    timeout 10 xdotool mousemove --sync "$sx" "$sy" click 1
+  fi || fail "xdotool could not click at $sx,$sy"
 }
 
 # load_places PLACES_TOOL: fills the associative array `places` from the

@@ -3,7 +3,8 @@
 //
 // The page in Debian's Firefox ESR, driven over WebDriver BiDi: it starts,
 // a key types, a wrong answer is "ошибка", the fonts are the page's, and the
-// buttons show their faces' pictures pixel for pixel.
+// buttons show their faces' pictures pixel for pixel; without WebAssembly
+// the page says so.
 //
 //   node tests/web/firefox.js DIR
 'use strict';
@@ -35,6 +36,8 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
       await page.goto(server.url, { waitUntil: 'load' });
       await page.waitForSelector('#form.ready', { timeout: 20000 });
       Check((await page.$eval('#L_tema', (e) => e.textContent)) === 'Сложение дробей', 'topic');
+      const focus = await page.evaluate(() => document.activeElement.id);
+      Check(focus === 'Image16', `the focus starts on "${focus}"`);
       const answer = await page.$eval('#L_pr1', (e) => e.textContent);
       await page.click('.key[data-action="digit 0"]');
       Check((await page.$eval('#L_otv', (e) => e.textContent)) === '0', 'the 0 key');
@@ -74,6 +77,25 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
               `the face of ${f.id} on the screen is not its picture`);
       }
       await page.close();
+    }],
+    ['Firefox without WebAssembly: the page says so and what to do', async () => {
+      const bareProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'kramelit-firefox-'));
+      const bare = await puppeteer.launch({
+        browser: 'firefox', executablePath: firefox, headless: true, userDataDir: bareProfile,
+        extraPrefsFirefox: { 'javascript.options.wasm': false },
+      });
+      try {
+        const page = await bare.newPage();
+        await page.goto(server.url, { waitUntil: 'load' });
+        Check(await page.evaluate(() => typeof WebAssembly) === 'undefined', 'WebAssembly is there');
+        await page.waitForSelector('#no-wasm', { visible: true, timeout: 10000 })
+            .catch(() => Check(false, 'no notice that WebAssembly is missing'));
+        const shown = await page.$$eval('#status p', (ps) => ps.filter((p) => p.checkVisibility()).map((p) => p.id));
+        Check(shown.join() === 'no-wasm', `the page shows ${shown}`);
+      } finally {
+        await bare.close();
+        fs.rmSync(bareProfile, { recursive: true, force: true });
+      }
     }],
   ]);
   await browser.close();

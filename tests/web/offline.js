@@ -3,12 +3,14 @@
 //
 // The page after its first visit: with the server gone it loads again and
 // the drill works; a new version of the folder takes over from the old
-// one; the manifest makes it installable.
+// one, behind a server that lets the browser cache by date too; the
+// manifest makes it installable.
 //
 //   node tests/web/offline.js DIR
 'use strict';
 
-const { execFileSync } = require('child_process');
+const { execFileSync, spawn } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -26,11 +28,119 @@ async function WaitFor(what, condition, ms = 10000) {
   }
 }
 
+// DIR served as Python's own web server serves a folder (python3 -m
+// http.server): a Last-Modified from each file's date and no Cache-Control,
+// so the browser keeps what it got for a tenth of the file's age without
+// asking again, as Debian's nginx does by default.
+function ServeHeuristic(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                    '--directory', dir], { stdio: ['ignore', 'pipe', 'ignore'] });
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = /port (\d+)/.exec(text);
+      if (match) resolve({ url: `http://127.0.0.1:${match[1]}/`, stop: () => new Promise((done) => {
+        if (child.exitCode !== null) return done();
+        child.once('exit', done);
+        child.kill();
+      }) });
+    });
+    child.once('exit', (code) => reject(new Error(`python3 -m http.server ended (${code})`)));
+  });
+}
+
+// Every file of a folder dated at one moment, as a copy that keeps the
+// build's dates (tar, rsync -a, a reproducible build's fixed date) leaves
+// it.
+function Redate(dir, when) {
+  for (const entry of fs.readdirSync(dir, { withFileTypes: true, recursive: true })) {
+    if (entry.isFile()) fs.utimesSync(path.join(entry.parentPath ?? entry.path, entry.name), when, when);
+  }
+}
+
 // The page is in the hands of its service worker once one controls it.
 const Controlled = (page) => page.evaluate(async () => {
   await navigator.serviceWorker.ready;
   return !!navigator.serviceWorker.controller;
 });
+
+// Two builds that differ in the page and its script, each copied to a
+// server that lets the browser cache by date, dated a month back: the
+// browser holds the first build's files as fresh for three days. The second
+// build is dated LATER ms after the first; at the same date, asked with its
+// date, the server calls a file unchanged.
+async function Redeploy(browser, later) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'kramelit-site-'));
+  fs.cpSync(dir, copy, { recursive: true });
+  const monthAgo = new Date(Date.now() - 30 * 86400e3);
+  Redate(copy, monthAgo);
+  const server = await ServeHeuristic(copy);
+  const context = await browser.createBrowserContext();
+  try {
+    await Visits(context, server.url, copy, monthAgo, later);
+  } finally {
+    await context.close();
+    await server.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
+async function Visits(context, url, copy, monthAgo, later) {
+  const visit = async () => {
+    const page = await context.newPage();
+    await page.setViewport({ width: 672, height: 739 });
+    await page.goto(url, { waitUntil: 'load' });
+    await Ready(page);
+    return page;
+  };
+  const cacheOf = () => `kramelit-${fs.readFileSync(path.join(copy, 'sw.js'), 'utf8')
+      .match(/VERSION = '(\w+)'/)[1]}`;
+  let page = await visit();
+  await WaitFor('the service worker', () => Controlled(page));
+  const first = cacheOf();
+  await WaitFor('the first version cached', async () =>
+    (await page.evaluate(() => window.caches.keys())).join() === first);
+  await page.close();
+
+  // The second build, deployed.
+  const index = path.join(copy, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+      .replace('<title>Крамелит</title>', '<title>Крамелит 2</title>'));
+  fs.appendFileSync(path.join(copy, 'kramelit.js'), '// the second build\n');
+  execFileSync(process.execPath, [path.join(source, 'web/write-sw.js'),
+                                  path.join(source, 'web/sw.js.in'), copy]);
+  Redate(copy, new Date(monthAgo.getTime() + later));
+  const second = cacheOf();
+  Check(second !== first, 'the second build has a version of its own');
+
+  // The first visit after it still shows the first build, and finds
+  // the new one; the pupil comes back after it has been fetched.
+  page = await visit();
+  await WaitFor('the second version cached in place of the first', async () =>
+    (await page.evaluate(() => window.caches.keys())).join() === second, 15000);
+  await page.close();
+  page = await visit();
+  Check(await page.title() === 'Крамелит 2', `the second visit shows "${await page.title()}"`);
+  // Every file the new version keeps is the second build's.
+  const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+  const kept = await page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    const out = {};
+    for (const request of await cache.keys()) {
+      const bytes = await (await cache.match(request)).arrayBuffer();
+      const hash = await crypto.subtle.digest('SHA-256', bytes);
+      out[new URL(request.url).pathname] = [...new Uint8Array(hash)]
+          .map((b) => b.toString(16).padStart(2, '0')).join('');
+    }
+    return out;
+  }, second);
+  const stale = Object.entries(kept).filter(([file, hash]) =>
+    hash !== digest(fs.readFileSync(path.join(copy, file === '/' ? 'index.html' : file))));
+  Check(Object.keys(kept).length > 10 && stale.length === 0,
+        `the new version keeps the old ${stale.map(([file]) => file).join(', ')}`);
+  await page.close();
+}
 
 (async () => {
   const browser = await Browser();
@@ -40,6 +150,9 @@ const Controlled = (page) => page.evaluate(async () => {
       const page = await Open(browser, server.url);
       await WaitFor('the service worker', () => Controlled(page));
       await server.stop();
+      // The folder's address and its index.html are the one page offline.
+      await page.goto(`${server.url}index.html`, { waitUntil: 'load' });
+      await Ready(page);
       await page.reload({ waitUntil: 'load' });
       await Ready(page);
       const before = await page.$eval('#Lbl_zad', (e) => e.textContent);
@@ -84,6 +197,9 @@ const Controlled = (page) => page.evaluate(async () => {
       await context.close();
       fs.rmSync(copy, { recursive: true, force: true });
     }],
+    ...[['a day later', 86400e3], ['the same date', 0]].map(([what, later]) => [
+      `behind a server that lets the browser cache by date, a new build of ${what} arrives by the second visit`,
+      () => Redeploy(browser, later)]),
     ['the manifest: a Russian name, icons, installable', async () => {
       const server = await Serve(dir);
       const page = await Open(browser, server.url);

@@ -183,7 +183,9 @@ async function Faces(browser, url, scale, report) {
         const fit = await page.evaluate(() => {
           const r = document.getElementById('form').getBoundingClientRect();
           const root = document.documentElement;
+          const style = getComputedStyle(document.getElementById('form'));
           return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width,
+                   transform: style.transform, zoom: style.zoom,
                    client: root.clientWidth, scrollWidth: root.scrollWidth,
                    scrollHeight: root.scrollHeight,
                    viewport: document.querySelector('meta[name=viewport]').content };
@@ -194,6 +196,10 @@ async function Faces(browser, url, scale, report) {
               `${c.what}: the device ends at ${fit.bottom}, the page at ${fit.scrollHeight}`);
         Check(fit.width >= Math.min(672, fit.client) - 1,
               `${c.what}: the device is ${fit.width} px wide in ${fit.client}`);
+        // Never larger than the window: on a wide screen it stays 1:1.
+        const scale = fit.transform === 'none' ? 1 : Number(/^matrix\(([^,]+),/.exec(fit.transform)[1]);
+        Check(fit.width <= 672 + 0.5 && scale <= 1 && Number(fit.zoom) <= 1,
+              `${c.what}: the device is ${fit.width} px wide, scaled by ${fit.transform}, zoom ${fit.zoom}`);
         Check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(fit.viewport), 'pinch zoom is allowed');
         if (outDir) await page.screenshot({ path: path.join(outDir, `zoom-${c.what.replace(/\W+/g, '')}.png`) });
         await page.close();

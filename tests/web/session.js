@@ -89,13 +89,29 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await caption(page, 'Lbl_osh') === '0', 'errors after a right answer');
       Check(await page.$eval('#announce', (e) => e.textContent) === 'верно', 'the verdict is said');
     }],
+    ['the page opens with the focus on "проверить": a typed answer and Enter give the verdict', async () => {
+      const fresh = await Open(browser, server.url);
+      try {
+        const focus = await fresh.evaluate(() => [document.activeElement.id,
+                                                  document.activeElement.matches(':focus-visible')]);
+        Check(focus[0] === 'Image16', `the focus starts on "${focus[0]}"`);
+        Check(!focus[1], 'its ring is shown before the keyboard moved it');
+        const [a, sign, b] = await example(fresh);
+        for (const c of Answer(a, sign, b)) await fresh.keyboard.press(c === ',' ? 'Comma' : c);
+        await fresh.keyboard.press('Enter');
+        Check(await caption(fresh, 'L_ver') === 'верно',
+              `after Enter the verdict is "${await caption(fresh, 'L_ver')}"`);
+      } finally {
+        await fresh.close();
+      }
+    }],
     ['a wrong answer is "ошибка" and counts one error', async () => {
       await page.click('#SB_zad');
       Check(await caption(page, 'Lbl_zad') === '2', 'the second task');
       const [a, sign, b] = await example(page);
       const said = await page.$eval('#announce', (e) => e.textContent);
-      Check(/^[а-яё ]+ плюс [а-яё ]+ равно$/.test(said) && said.includes('цел'),
-            `the new example is said in words: "${said}"`);
+      Check(/^задание 2\. [а-яё ]+ плюс [а-яё ]+ равно$/.test(said) && said.includes('цел'),
+            `the task's number and the new example are said in words: "${said}"`);
       void a; void b;
       const right = Answer(a, sign, b);
       await Type(page, right === '1' ? '2' : '1');
@@ -130,11 +146,41 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await caption(page, 'Lbl_zad') === '1', 'tasks');
       Check(await caption(page, 'L_otv') === '' && await caption(page, 'L_ver') === '', 'row');
       Check((await example(page))[0] !== '' , 'an example');
+      const said = await page.$eval('#announce', (e) => e.textContent);
+      Check(/^задания 1\. ошибки 0\. [а-яё ]+ минус [а-яё ]+ равно$/.test(said),
+            `the counters and the example are said: "${said}"`);
       void before;
+    }],
+    ['after a new example from the keyboard, Enter checks the answer', async () => {
+      for (const id of ['SB_zad', 'SB1', 'SpeedButton3', 'SB2']) {
+        await page.focus(`#${id}`);
+        await page.keyboard.press('Space');
+        const focused = await page.evaluate(() => document.activeElement.dataset.action || document.activeElement.id);
+        Check(focused === 'check', `after ${id} the focus is on "${focused}", not the check key`);
+        const [a, sign, b] = await example(page);
+        for (const c of Answer(a, sign === '+' ? '+' : '-', b))
+          await page.keyboard.press(c === ',' ? 'Comma' : c);
+        await page.keyboard.press('Enter');
+        Check(await caption(page, 'L_ver') === 'верно', `after ${id}: "${await caption(page, 'L_ver')}"`);
+      }
+    }],
+    ['F1 says it all again and changes nothing', async () => {
+      await page.keyboard.press('7');
+      const board = () => Promise.all(['L_pr1', 'L_pr2', 'L_otv', 'L_ver', 'Lbl_zad', 'Lbl_osh']
+          .map((id) => caption(page, id)));
+      const before = JSON.stringify(await board());
+      await page.keyboard.press('F1');
+      const said = await page.$eval('#announce', (e) => e.textContent);
+      Check(JSON.stringify(await board()) === before, 'F1 changed the board');
+      Check(/^Вычитание дробей\. [а-яё ]+ минус [а-яё ]+ равно\. ответ [а-яё]+( [а-яё]+)*\. задания \d+\. ошибки 0$/.test(said),
+            `F1 said "${said}"`);
     }],
     ['the stopwatch ticks once a second and stops', async () => {
       await page.click('.key[data-action="stopwatch"]');
       await WaitFor('the first second', async () => await caption(page, 'Ls') === '1', 3000);
+      // The tick tells a screen reader the new time too.
+      const ticked = await page.$eval('#stopwatch', (e) => e.textContent);
+      Check(ticked === 'секундомер ноль минут одна секунда', `at 00:01 it is read as "${ticked}"`);
       await page.click('.key[data-action="stopwatch"]');
       const stopped = await caption(page, 'Ls');
       // Stopped: no tick in the next second and a half.
@@ -150,6 +196,60 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       Check(await page.$eval('#announce', (e) => e.textContent) === 'секундомер остановлен',
             'the stop is said');
     }],
+    ...[['frozen in the background', async (watch, client) => {
+      // The pupil goes to another tab, and the browser freezes this one:
+      // no timer fires for six seconds. Then back.
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await client.send('Page.setWebLifecycleState', { state: 'frozen' });
+      await new Promise((r) => setTimeout(r, 6000));
+      await client.send('Page.setWebLifecycleState', { state: 'active' });
+      await watch.bringToFront();
+      await other.close();
+    }], ['busy for six seconds, as on a slow computer', async (watch) => {
+      await watch.evaluate(() => { for (const end = performance.now() + 6000; performance.now() < end;); });
+    }]].map(([how, hold]) => [`the stopwatch shows the real time after its tab was ${how}, and then each second`, async () => {
+      const seconds = async () => Number(await caption(watch, 'Ldm')) * 600 +
+          Number(await caption(watch, 'Lm')) * 60 + Number(await caption(watch, 'Lds')) * 10 +
+          Number(await caption(watch, 'Ls'));
+      const watch = await Open(browser, server.url);
+      const client = await watch.createCDPSession();
+      await watch.click('.key[data-action="stopwatch"]');
+      const started = Date.now();
+      try {
+        await WaitFor('the first second', async () => await seconds() === 1, 3000);
+        await hold(watch, client);
+        const real = () => Math.floor((Date.now() - started) / 1000);
+        let shown = 0;
+        await WaitFor('the real time', async () => (shown = await seconds()) >= real() - 1, 1500)
+            .catch(() => Check(false, `back after ${real()} s, the stopwatch shows ${shown} s`));
+        Check(shown <= real(), `${shown} s shown after ${real()} s`);
+        // And on from there once a second, one second at a time: a step of
+        // more only after a timer that came late (a loaded machine fires
+        // one late now and then; the face then shows the clock's time).
+        const changes = await watch.evaluate(() => new Promise((resolve) => {
+          const seen = [];
+          const ls = document.getElementById('Ls');
+          const observer = new MutationObserver(() => {
+            seen.push([Number(ls.textContent), performance.now()]);
+            if (seen.length === 5) resolve(seen);
+          });
+          observer.observe(ls, { childList: true, characterData: true, subtree: true });
+          setTimeout(() => resolve(seen), 9000);
+        }));
+        const steps = changes.slice(1).map(([value, at], i) =>
+          ({ step: (value - changes[i][0] + 10) % 10, gap: at - changes[i][1] }));
+        const gaps = steps.map((s) => s.gap).sort((a, b) => a - b);
+        const shownAs = changes.map(([value]) => value).join(' ');
+        Check(changes.length === 5, `after that the seconds showed only ${shownAs}`);
+        Check(steps.every((s) => s.step === 1 || s.gap > 1500),
+              `after that the seconds showed ${shownAs}, ${steps.map((s) => Math.round(s.gap)).join(', ')} ms apart`);
+        const median = (gaps[1] + gaps[2]) / 2;
+        Check(median > 800 && median < 1200, `the seconds change ${Math.round(median)} ms apart`);
+      } finally {
+        await watch.close();
+      }
+    }]),
     ['the web key opens the address in a new tab, once per click, without an opener', async () => {
       const opened = [];
       const listener = (target) => { if (target.url().startsWith(homepage)) opened.push(target); };
@@ -215,7 +315,8 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
     }],
     ['the keyboard: digits, comma and full stop, Backspace, Esc', async () => {
       await page.click('#SB_zad');
-      for (const [key, shown] of [['5', '5'], ['0', '50'], [',', '50,'], ['.', '50,'],
+      for (const [key, shown] of [['5', '5'], ['.', '5,'], ['Backspace', '5'],
+                                  ['0', '50'], [',', '50,'], ['.', '50,'],
                                   ['1', '50,1'], ['2', '50,12'], ['3', '50,123'], ['4', '50,1234'],
                                   ['6', '50,12346'], ['7', '50,123467'], ['8', '50,1234678'],
                                   ['9', '50,12346789'], ['Backspace', '50,1234678']]) {
@@ -239,12 +340,16 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
     ['Tab goes through the keys and buttons in reading order; Enter and Space press', async () => {
       await page.reload({ waitUntil: 'load' });
       await page.waitForSelector('#form.ready');
+      // From "проверить", where the focus starts, round to it again; after
+      // the last button the browser's own stop, the page itself.
       const order = [];
-      for (let i = 0; i < kTabOrder.length; i++) {
+      for (let i = 0; i <= kTabOrder.length; i++) {
         await page.keyboard.press('Tab');
-        order.push(await page.evaluate(() => document.activeElement.id));
+        order.push(await page.evaluate(() => document.activeElement.id || document.activeElement.localName));
       }
-      Check(JSON.stringify(order) === JSON.stringify(kTabOrder), `Tab order ${order}`);
+      const check = kTabOrder.indexOf('Image16');
+      const want = [...kTabOrder.slice(check + 1), 'body', ...kTabOrder.slice(0, check + 1)];
+      Check(JSON.stringify(order) === JSON.stringify(want), `Tab order ${order}`);
       await page.focus(keyFor('3'));
       const before = await caption(page, 'L_otv');
       await page.keyboard.press('Enter');

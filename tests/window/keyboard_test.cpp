@@ -133,6 +133,35 @@ TEST_F(KeyboardTest, TheRightAnswerTypedAndCheckedFromTheKeyboard) {
   EXPECT_EQ(form_->Lbl_osh->Caption(), "1");
 }
 
+// Each button that draws a new example hands the focus to the check key, so
+// that the answer typed next is checked by Enter and not thrown away for yet
+// another example.
+TEST_F(KeyboardTest, ANewExampleLeavesTheFocusOnTheCheckKey) {
+  for (const char* button : {"задание", "вычитание", "сброс", "сложение"}) {
+    SCOPED_TRACE(button);
+    ASSERT_NO_FATAL_FAILURE(TabTo(button));
+    Press(Qt::Key_Space, " ");
+    EXPECT_EQ(Focused(), "проверить");
+    const std::string expected = drill::DecToStr(form_->Drill().State().otv_pr);
+    for (char c : expected) Press(Qt::Key_unknown, QString(QChar(c)));
+    Press(Qt::Key_Return, "\r");
+    EXPECT_EQ(form_->L_ver->Caption(), QStringLiteral("верно"));
+  }
+}
+
+// F1 says it all again and changes nothing on the board.
+TEST_F(KeyboardTest, F1ChangesNothing) {
+  Press(Qt::Key_unknown, "7");
+  Press(Qt::Key_Return, "\r");
+  const drill::DrillState before = form_->Drill().State();
+  const QImage shown = form_->Render();
+  QTest::keyClick(form_.get(), Qt::Key_F1);
+  EXPECT_EQ(form_->Render(), shown);
+  EXPECT_EQ(form_->Drill().State().k_osh, before.k_osh);
+  EXPECT_EQ(form_->Drill().State().k_zad, before.k_zad);
+  EXPECT_EQ(Answer(), "7");
+}
+
 TEST_F(KeyboardTest, EscEndsEvenWhileTheStopwatchRuns) {
   ASSERT_NO_FATAL_FAILURE(TabTo("секундомер"));
   Press(Qt::Key_Space, " ");
@@ -169,6 +198,13 @@ TEST_F(KeyboardTest, FocusIsDrawnOnlyAfterTheKeyboardIsUsed) {
   QTest::mouseClick(form_.get(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(form_->Render().copy(button), untouched.copy(button))
       << "the mouse left the focus shown";
+
+  // A new example by the mouse moves the focus to the check key unseen.
+  const QPoint task = button.center();
+  QTest::mouseClick(form_.get(), Qt::LeftButton, {}, task);
+  ASSERT_EQ(Focused(), "проверить");
+  const QImage after = form_->Render();
+  EXPECT_EQ(after.copy(box), untouched.copy(box)) << "the mouse's new example drew the focus";
 }
 
 }  // namespace

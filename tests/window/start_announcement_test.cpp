@@ -37,7 +37,8 @@ class StartAnnouncementTest : public ::testing::Test {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     for (int i = 0; i < window->childCount(); ++i) {
       QAccessibleInterface* child = window->child(i);
-      if (child->role() == QAccessible::Notification) return child->text(QAccessible::Name);
+      if (child->role() == QAccessible::StatusBar && child->childCount() == 1)
+        return child->child(0)->text(QAccessible::Name);
     }
     return {};
   }

@@ -3,8 +3,8 @@
 //
 // kramelit-artwork <outdir>
 //   draws the window's sixteen pictures (and their double-size twins) and
-//   the program's icon (the .ico, the window's PNGs, the icon theme's sizes
-//   and a scalable SVG) into <outdir>.
+//   the program's icon (the .ico, the Windows program's .ico, the window's
+//   PNGs, the icon theme's sizes and a scalable SVG) into <outdir>.
 // kramelit-artwork --contact-sheet <png> <assetdir>
 // kramelit-artwork --preview <png> <assetdir>
 //   lay the drawn pictures out for a person to look at.
@@ -55,6 +55,10 @@ bool drawAll(const std::string& dir) {
   std::string error;
   if (!artwork::writeIco(dir + "/app_icon.ico", artwork::drawIcon(1), &error)) {
     std::fprintf(stderr, "kramelit-artwork: app_icon.ico: %s\n", error.c_str());
+    ok = false;
+  }
+  if (!artwork::writeWindowsIco(dir + "/app_icon_windows.ico", &error)) {
+    std::fprintf(stderr, "kramelit-artwork: app_icon_windows.ico: %s\n", error.c_str());
     ok = false;
   }
   for (int scale : {1, 2}) {

@@ -909,6 +909,156 @@ Result checkIcon(const std::string& dir) {
   return result;
 }
 
+namespace {
+
+// One image of a 32-bit icon, decoded: a 32-bit bitmap with its AND mask
+// (which must be set exactly where the alpha is 0), or a PNG.
+QImage decodeIcoImage(const std::vector<std::uint8_t>& b, std::uint32_t offset,
+                      std::uint32_t length, int side, std::vector<std::string>& problems) {
+  const std::string at = std::to_string(side) + " px: ";
+  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (length >= 8 && std::equal(kPng, kPng + 8, b.begin() + offset)) {
+    QImage png;
+    if (!png.loadFromData(b.data() + offset, static_cast<int>(length), "PNG")) {
+      problems.push_back(at + "the PNG does not decode");
+      return {};
+    }
+    if (!png.hasAlphaChannel() || png.depth() != 32)
+      problems.push_back(at + "the PNG is not 32-bit colour with alpha");
+    return png.convertToFormat(QImage::Format_ARGB32);
+  }
+  const std::uint32_t maskRow = ((side + 31) / 32) * 4;
+  if (length < 40 + 4u * side * side + maskRow * side) {
+    problems.push_back(at + "the image is too small for its size");
+    return {};
+  }
+  if (u32(b, offset) != 40 || static_cast<std::int32_t>(u32(b, offset + 4)) != side ||
+      static_cast<std::int32_t>(u32(b, offset + 8)) != 2 * side) {
+    problems.push_back(at + "the bitmap is not " + std::to_string(side) + " wide and twice high");
+    return {};
+  }
+  if (u16(b, offset + 14) != 32 || u32(b, offset + 16) != 0) {
+    problems.push_back(at + "the bitmap is not uncompressed 32-bit colour");
+    return {};
+  }
+  QImage image(side, side, QImage::Format_ARGB32);
+  const std::size_t colours = offset + 40, mask = colours + 4u * side * side;
+  int wrongMask = 0;
+  for (int row = 0; row < side; ++row) {
+    const int y = side - 1 - row;
+    for (int x = 0; x < side; ++x) {
+      const std::size_t p = colours + 4u * (row * side + x);
+      const QRgb c = qRgba(b[p + 2], b[p + 1], b[p], b[p + 3]);
+      image.setPixel(x, y, c);
+      const bool see = b[mask + row * maskRow + x / 8] & (0x80 >> (x % 8));
+      wrongMask += see != (qAlpha(c) == 0);
+    }
+  }
+  if (wrongMask)
+    problems.push_back(at + "the mask differs from the alpha in " + std::to_string(wrongMask) +
+                       " pixels");
+  return image;
+}
+
+// How far two drawings of one size are apart: the mean difference of their
+// premultiplied channels, 0 to 255.
+double meanDifference(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  double sum = 0;
+  for (int row = 0; row < x.height(); ++row)
+    for (int col = 0; col < x.width(); ++col) {
+      const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
+    }
+  return sum / (4.0 * x.width() * x.height());
+}
+
+}  // namespace
+
+Result checkWindowsIcon(const std::string& dir) {
+  Result result{"app_icon_windows.ico", {}};
+  auto& problems = result.problems;
+  bool readable = false;
+  const std::vector<std::uint8_t> b = readAll(dir + "/app_icon_windows.ico", &readable);
+  if (!readable) {
+    problems.push_back("missing");
+    return result;
+  }
+  // The checker's own list, kept apart from the drawing tool's on purpose:
+  // what Windows asks of a program's icon, from the small icons of the
+  // shell at 100 % to 200 % to Explorer's largest view.
+  static const std::vector<int> kSizes{16, 20, 24, 32, 40, 48, 64, 256};
+  if (b.size() < 6 || u16(b, 0) != 0 || u16(b, 2) != 1) {
+    problems.push_back("not an icon file");
+    return result;
+  }
+  const unsigned count = u16(b, 4);
+  if (b.size() < 6 + 16u * count) {
+    problems.push_back("the directory lies beyond the file");
+    return result;
+  }
+  std::vector<int> sizes;
+  std::map<int, QImage> images;
+  for (unsigned i = 0; i < count; ++i) {
+    const std::size_t e = 6 + 16u * i;
+    const int width = b[e] ? b[e] : 256, height = b[e + 1] ? b[e + 1] : 256;
+    sizes.push_back(width);
+    const std::string at = std::to_string(width) + " px: ";
+    if (width != height) problems.push_back(at + "not square");
+    if (u16(b, e + 6) != 32) problems.push_back(at + "not 32 bits per pixel");
+    const std::uint32_t length = u32(b, e + 8), offset = u32(b, e + 12);
+    if (offset + static_cast<std::uint64_t>(length) > b.size()) {
+      problems.push_back(at + "the image lies beyond the file");
+      continue;
+    }
+    QImage image = decodeIcoImage(b, offset, length, width, problems);
+    if (image.isNull()) continue;
+    if (image.size() != QSize(width, width)) {
+      problems.push_back(at + "the image is not the size its entry says");
+      continue;
+    }
+    images[width] = image;
+  }
+  if (sizes != kSizes) {
+    std::string said;
+    for (int size : sizes) said += (said.empty() ? "" : " ") + std::to_string(size);
+    problems.push_back("holds the sizes " + (said.empty() ? std::string("none") : said) +
+                       ", not 16 20 24 32 40 48 64 256");
+  }
+  // The same drawing as the icon theme's: equal to its PNG where the theme
+  // has that size, and close to its largest one scaled down elsewhere.
+  const QImage largest(QString::fromStdString(dir + "/app_icon_256.png"));
+  for (const auto& [size, image] : images) {
+    const std::string at = std::to_string(size) + " px: ";
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        opaque += qAlpha(image.pixel(x, y)) == 255;
+        clear += qAlpha(image.pixel(x, y)) == 0;
+      }
+    if (opaque < size * size / 4 || clear < size * size / 8)
+      problems.push_back(at + "not a drawing with see-through corners");
+    const QString themePath =
+        QString::fromStdString(dir + "/app_icon_" + std::to_string(size) + ".png");
+    if (QFile::exists(themePath)) {
+      const QImage theme = QImage(themePath).convertToFormat(QImage::Format_ARGB32);
+      if (theme != image) problems.push_back(at + "differs from app_icon_" + std::to_string(size) + ".png");
+    } else if (!largest.isNull()) {
+      const QImage scaled =
+          largest.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      const double difference = meanDifference(scaled, image);
+      if (difference > 12)
+        problems.push_back(at + "does not look like app_icon_256.png scaled down (differs by " +
+                           std::to_string(int(difference)) + " of 255)");
+    } else {
+      problems.push_back("app_icon_256.png is missing");
+    }
+  }
+  return result;
+}
+
 std::vector<Result> checkDirectory(const std::string& dir) {
   std::vector<Result> results;
   for (const std::string& name : pictureNames())
@@ -917,6 +1067,7 @@ std::vector<Result> checkDirectory(const std::string& dir) {
       results.push_back(checkPicture(dir + "/" + file, name, scale));
     }
   results.push_back(checkIcon(dir));
+  results.push_back(checkWindowsIcon(dir));
   return results;
 }
 

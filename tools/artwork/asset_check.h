@@ -27,7 +27,11 @@ Result checkPicture(const std::string& path, const std::string& name, int scale)
 // Checks app_icon.ico, and app_icon.png against it, in `dir`.
 Result checkIcon(const std::string& dir);
 
-// Every picture at both scales and the icon.
+// Checks app_icon_windows.ico in `dir`: 16 to 256 pixels in 32-bit colour,
+// each the same drawing as the icon theme's PNGs there.
+Result checkWindowsIcon(const std::string& dir);
+
+// Every picture at both scales and both icons.
 std::vector<Result> checkDirectory(const std::string& dir);
 
 }  // namespace assetcheck

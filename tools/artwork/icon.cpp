@@ -5,6 +5,8 @@
 
 #include "standard_palette.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace artwork {
@@ -248,6 +251,88 @@ bool writeIco(const std::string& path, const QImage& icon32, std::string* error)
         if (qAlpha(image.pixel(x + i, y)) == 0) bits |= static_cast<std::uint8_t>(0x80 >> i);
       out.push_back(bits);
     }
+
+  FILE* file = std::fopen(path.c_str(), "wb");
+  const bool written = file && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  if (!file || std::fclose(file) != 0 || !written) {
+    *error = "cannot write the icon";
+    return false;
+  }
+  return true;
+}
+
+const std::vector<int>& windowsIconSizes() {
+  static const std::vector<int> sizes{KRAMELIT_WINDOWS_ICON_SIZES};
+  return sizes;
+}
+
+bool writeWindowsIco(const std::string& path, std::string* error) {
+  // Each image's bytes: a bitmap of height 2 x size (the colour rows, then
+  // the mask's, both from the bottom up), or a PNG file.
+  std::vector<std::vector<std::uint8_t>> images;
+  for (int size : windowsIconSizes()) {
+    if (size < 1 || size > 256) {
+      *error = "an icon size is not 1 to 256 pixels";
+      return false;
+    }
+    const QImage image = drawThemeIcon(size);
+    std::vector<std::uint8_t> bytes;
+    if (size == 256) {
+      QByteArray png;
+      QBuffer buffer(&png);
+      if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        *error = "cannot make the 256-pixel PNG";
+        return false;
+      }
+      bytes.assign(png.begin(), png.end());
+    } else {
+      const std::uint32_t maskRow = ((size + 31) / 32) * 4;
+      put32(bytes, 40);
+      put32(bytes, size);
+      put32(bytes, 2 * size);
+      put16(bytes, 1);
+      put16(bytes, 32);
+      put32(bytes, 0);  // uncompressed
+      put32(bytes, 4 * size * size + maskRow * size);
+      for (int i = 0; i < 4; ++i) put32(bytes, 0);
+      for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) {
+          const QRgb c = image.pixel(x, y);
+          // Straight alpha; a see-through pixel is black, as in the mask.
+          const bool clear = qAlpha(c) == 0;
+          bytes.push_back(clear ? 0 : qBlue(c));
+          bytes.push_back(clear ? 0 : qGreen(c));
+          bytes.push_back(clear ? 0 : qRed(c));
+          bytes.push_back(qAlpha(c));
+        }
+      for (int y = size - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(maskRow, 0);
+        for (int x = 0; x < size; ++x)
+          if (qAlpha(image.pixel(x, y)) == 0) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        bytes.insert(bytes.end(), row.begin(), row.end());
+      }
+    }
+    images.push_back(std::move(bytes));
+  }
+
+  std::vector<std::uint8_t> out;
+  put16(out, 0);  // reserved
+  put16(out, 1);  // an icon
+  put16(out, static_cast<unsigned>(images.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int size = windowsIconSizes()[i];
+    out.push_back(static_cast<std::uint8_t>(size & 0xff));  // 0 stands for 256
+    out.push_back(static_cast<std::uint8_t>(size & 0xff));
+    out.push_back(0);  // no palette
+    out.push_back(0);
+    put16(out, 1);   // planes
+    put16(out, 32);  // bits per pixel
+    put32(out, static_cast<std::uint32_t>(images[i].size()));
+    put32(out, offset);
+    offset += static_cast<std::uint32_t>(images[i].size());
+  }
+  for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
 
   FILE* file = std::fopen(path.c_str(), "wb");
   const bool written = file && std::fwrite(out.data(), 1, out.size(), file) == out.size();

@@ -27,4 +27,13 @@ std::string iconSvg();
 // palette, with the AND mask taken from the image's alpha.
 bool writeIco(const std::string& path, const QImage& icon32, std::string* error);
 
+// The sizes in pixels of the images in the Windows program's icon.
+const std::vector<int>& windowsIconSizes();
+
+// Writes the Windows program's .ico: the theme's smoothed drawing at each
+// of windowsIconSizes() in 32-bit colour with its alpha, each with an AND
+// mask set where the alpha is 0; the 256-pixel image as PNG, as Windows
+// takes it at that size.
+bool writeWindowsIco(const std::string& path, std::string* error);
+
 }  // namespace artwork

@@ -7,14 +7,14 @@
 # kramelit-render-states writes its PNGs at scales 1, 1.5 and 2, and every
 # file must be byte for byte the same in both.
 #
-#   bench/compare-renders <builddir-before> <builddir-after>
+#   bench/compare-renders.sh <builddir-before> <builddir-after>
 #
 # Exits 1 and names each file that differs (with ImageMagick's count of the
 # pixels that differ, where it is installed).
 set -uo pipefail
 
-before=${1:?usage: bench/compare-renders <builddir-before> <builddir-after>}
-after=${2:?usage: bench/compare-renders <builddir-before> <builddir-after>}
+before=${1:?usage: bench/compare-renders.sh <builddir-before> <builddir-after>}
+after=${2:?usage: bench/compare-renders.sh <builddir-before> <builddir-after>}
 for build in "$before" "$after"; do
   [[ -x $build/bench/kramelit-render-states ]] ||
     { echo "compare-renders: $build/bench/kramelit-render-states is not built" >&2; exit 2; }
