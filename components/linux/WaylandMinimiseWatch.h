@@ -30,7 +30,12 @@ class WaylandMinimiseWatch : public QObject {
 
  private:
   static constexpr int kAskEveryMs = 1000;
-  static constexpr int kAnswerWithinMs = 1000;
+  // A question still unanswered at the next tick counts, once it is this
+  // old: less than the time between the ticks, for a timer's tick may come
+  // a moment before a whole period has passed since the last question was
+  // sent, and a question let go then would keep the window away a second
+  // longer. A shown surface is answered within a frame or two.
+  static constexpr int kAnswerWithinMs = 750;
   static constexpr int kUnansweredToComeBack = 2;
 
   wl_surface* Surface() const;

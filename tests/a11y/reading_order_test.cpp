@@ -5,6 +5,7 @@
 // change a pupil makes: the keys are pressed through their accessible press
 // action, as a screen reader presses them.
 
+#include "tests/support/listened.h"
 #include "window/Unit1.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,10 @@ std::vector<QString> Expected(const Reading& r) {
   add({"сброс", "сложение", "вычитание", "задание", "выход"});
   return names;
 }
+
+constexpr char kSixteenRead[] =
+    "ответ один два три четыре пять шесть семь восемь девять ноль запятая один два три четыре "
+    "пять";
 
 TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
   struct Step {
@@ -187,6 +192,21 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
         "ответ пуст", "", "секундомер одна минута пятнадцать секунд", "задания 2", "ошибки 0"},
        "Сложение дробей. тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых "
        "равно"},
+      {"sixteen characters typed, the longest read",
+       press({"цифра 1", "цифра 2", "цифра 3", "цифра 4", "цифра 5", "цифра 6", "цифра 7",
+              "цифра 8", "цифра 9", "цифра 0", "запятая", "цифра 1", "цифра 2", "цифра 3",
+              "цифра 4", "цифра 5"}),
+       {"Сложение дробей",
+        "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
+        kSixteenRead, "", "секундомер одна минута пятнадцать секунд", "задания 2", "ошибки 0"},
+       kSixteenRead},
+      {"a seventeenth",
+       press({"цифра 6"}),
+       {"Сложение дробей",
+        "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
+        "ответ длиннее шестнадцати знаков", "", "секундомер одна минута пятнадцать секунд",
+        "задания 2", "ошибки 0"},
+       "ответ длиннее шестнадцати знаков"},
   };
 
   const int objects = int(Expected(steps[0].reading).size());
@@ -214,6 +234,31 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
     }
     lastAnnounced = announced;
   }
+}
+
+// The stopwatch changes every second: a screen reader is told of its new
+// time only once it has read the last one, so that the ticks of a clock
+// nobody looks at cost it nothing.
+TEST_F(ReadingOrderTest, TheStopwatchTellsItsTicksOnlyOnceRead) {
+  using Events = std::vector<QAccessible::Event>;
+  form_->show();
+  Listened reader;
+  QAccessibleInterface* stopwatch = Window()->child(17);
+  ASSERT_NE(stopwatch, nullptr);
+  ASSERT_EQ(stopwatch->text(QAccessible::Name), QStringLiteral("секундомер ноль минут ноль секунд"));
+  Press("секундомер");
+  // Read at the start: its first tick is told, the next two are not.
+  form_->Timer1Timer(nullptr);
+  EXPECT_EQ(reader.Take(stopwatch), (Events{QAccessible::NameChanged}));
+  form_->Timer1Timer(nullptr);
+  form_->Timer1Timer(nullptr);
+  EXPECT_EQ(reader.Take(stopwatch), Events{}) << "ticks told before the time was read";
+  EXPECT_EQ(stopwatch->text(QAccessible::Name), QStringLiteral("секундомер ноль минут три секунды"));
+  form_->Timer1Timer(nullptr);
+  form_->Timer1Timer(nullptr);
+  EXPECT_EQ(reader.Take(stopwatch), (Events{QAccessible::NameChanged}));
+  form_->Timer1Timer(nullptr);
+  EXPECT_EQ(reader.Take(stopwatch), Events{}) << "told again before it was read again";
 }
 
 TEST_F(ReadingOrderTest, ObjectsHaveTheirRolesAndKeysSayWhatTheyDo) {

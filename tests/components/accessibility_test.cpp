@@ -3,15 +3,13 @@
 
 #include "test_support.h"
 #include "tests/support/gif_writer.h"
+#include "tests/support/listened.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
-#include <private/qguiapplication_p.h>
 
 #include <memory>
 #include <utility>
@@ -245,44 +243,7 @@ TEST_F(LayoutTest, AnnouncementIsANotificationInAStatusBarAfterTheLastObject) {
   EXPECT_TRUE(voice->state().invisible);
 }
 
-// What a screen reader would be sent: every event, as the platform's
-// bridge gets it, while a listener is there.
-class Listened {
- public:
-  Listened() {
-    platform_ = QGuiApplicationPrivate::platformIntegration()->accessibility();
-    wasActive_ = QAccessible::isActive();
-    if (platform_) platform_->setActive(true);
-    events_.clear();
-    QAccessible::installUpdateHandler(&Listened::Record);
-  }
-  ~Listened() {
-    QAccessible::installUpdateHandler(nullptr);
-    if (platform_) platform_->setActive(wasActive_);
-  }
-  Listened(const Listened&) = delete;
-  Listened& operator=(const Listened&) = delete;
-
-  // The events sent for the object since the last call, in order.
-  std::vector<QAccessible::Event> Take(QAccessibleInterface* object) {
-    QCoreApplication::processEvents();
-    std::vector<QAccessible::Event> taken;
-    for (const auto& [id, type] : events_)
-      if (id == QAccessible::uniqueId(object)) taken.push_back(type);
-    events_.clear();
-    return taken;
-  }
-
- private:
-  static void Record(QAccessibleEvent* event) {
-    if (QAccessibleInterface* object = event->accessibleInterface())
-      events_.emplace_back(QAccessible::uniqueId(object), event->type());
-  }
-  static inline std::vector<std::pair<QAccessible::Id, QAccessible::Event>> events_;
-  QPlatformAccessibility* platform_ = nullptr;
-  bool wasActive_ = false;
-};
-
+// What a screen reader would be sent (tests/support/listened.h).
 using Events = std::vector<QAccessible::Event>;
 
 TEST_F(LayoutTest, AnnouncerShowsEveryAnnouncementAgain) {

@@ -26,6 +26,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket="kramelit-minimise-$$"
 start_kwin --x11-display "$outer" --xwayland --scale "$scale" --width 1200 --height 900 --socket "$socket"
 export DISPLAY=$kwin_display DBUS_SESSION_BUS_ADDRESS=$kwin_bus
+# A failure shows the last of what KWin and its scripts wrote.
+fail_log=$workdir/wm.log
 
 scripts=0
 kwin_do() {  # a KWin script's lines, run on each window whose caption is $1
@@ -48,7 +50,6 @@ shown() {
   [[ $state == *" yes" ]]
 }
 shown_or_ended() { shown || gone "$app"; }
-hidden() { ! shown; }
 cover_shows() { [[ -n $(seen cover) ]]; }
 cover_gone() { [[ -z $(seen cover) ]]; }
 remaps() { grep -acE -- '-> xdg_wm_base@[0-9]+\.get_xdg_surface\(' "$workdir/app.log"; }
@@ -101,18 +102,44 @@ still_for 6 "covered by another window"
 kwin_do cover '  c.closeWindow();'
 wait_until 5 cover_gone
 
+# KWin writes down, by its own clock, when it minimises the window and when
+# the window it gets back (a new one) comes: the time between is the
+# program's alone, whatever the time this script takes to ask.
+kwin_script "added-$RANDOM" '(workspace.windowAdded || workspace.clientAdded).connect(function (c) {' \
+  '  if (c.caption == "Крамелит") print("kramelit added at " + Date.now());' '});' ||
+  fail "KWin did not take the script that watches for new windows"
+# back_ms: the milliseconds from the last minimise to the first window added
+# after it, or nothing while none has been.
+back_ms() {
+  awk '/kramelit minimised at [0-9]+/ { sub(/.*minimised at /, ""); at = $1 + 0; added = "" }
+    /kramelit added at [0-9]+/ && at && added == "" { sub(/.*added at /, ""); added = $1 - at }
+    END { if (added != "") print added }' "$workdir/wm.log"
+}
+minimised_lines() { grep -ac 'kramelit minimised at [0-9]* ' "$workdir/wm.log"; }
+minimise_written() { (($(minimised_lines) > minimised_before)); }
 for round in 1 2; do
   before=$(remaps)
-  kwin_do Крамелит '  c.minimized = true;'
-  start=$(date +%s%N)
-  wait_until 5 hidden || fail "KWin did not minimise the window"
+  minimised_before=$(minimised_lines)
+  kwin_do Крамелит '  c.minimized = true;' '  print("kramelit minimised at " + Date.now() + " " + c.minimized);'
+  # Whether KWin minimised it, by its own word: on a loaded machine a question
+  # asked after the minimise may be answered only once the window is back.
+  wait_until 20 minimise_written || fail "KWin did not run the script that minimises the window"
+  [[ $(grep -a 'kramelit minimised at' "$workdir/wm.log" | tail -n 1) == *" true" ]] ||
+    fail "KWin did not minimise the window"
   # Slow under the sanitizers (6 to 7 s there, 2 to 3 s in a release build).
   deadline=$((SECONDS + 20))
   until shown; do
     ((SECONDS < deadline)) || fail "minimised ($round), the window did not come back within 20 s"
     sleep 0.05
   done
-  echo "$name: minimised ($round): back after $((($(date +%s%N) - start) / 1000000)) ms, made again $(($(remaps) - before)) times"
+  back=$(back_ms)
+  [[ -n $back ]] || fail "minimised ($round): KWin shows the window, but wrote down no new one"
+  echo "$name: minimised ($round): back after $back ms, made again $(($(remaps) - before)) times"
+  # It comes back once two questions a second apart went unanswered; the
+  # sanitizers slow the new window down by seconds.
+  if [[ -z ${ASAN_OPTIONS:-} ]]; then
+    ((back <= 4000)) || fail "minimised ($round), the window came back after $back ms, not within 4 s"
+  fi
   still_for 4 "back after minimise ($round)"
 done
 

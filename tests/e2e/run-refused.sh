@@ -63,8 +63,8 @@ run "$proxy_display"
 window=$(DISPLAY=$server find_window) || fail "$case: no window appeared; log: $(cat "$workdir/app.log"); proxy: $(cat "$workdir/proxy.log")"
 # (Under load the real server may refuse the display check's connection
 # too; then the check asks again, and the proxy's second is that one.)
-grep -qx 'refused 2' "$workdir/proxy.log" || fail "$case: the proxy refused nothing: $(cat "$workdir/proxy.log")"
-grep -qx 'accepted 3' "$workdir/proxy.log" || fail "$case: no third connection: $(cat "$workdir/proxy.log")"
+grep -q '^refused 2 ' "$workdir/proxy.log" || fail "$case: the proxy refused nothing: $(cat "$workdir/proxy.log")"
+grep -q '^accepted 3 ' "$workdir/proxy.log" || fail "$case: no third connection: $(cat "$workdir/proxy.log")"
 DISPLAY=$server timeout 10 xdotool windowfocus --sync "$window" key Escape keyup Escape 2>/dev/null
 wait_exit "$app"
 status=$?
@@ -83,6 +83,12 @@ ms=$((($(date +%s%N) - started) / 1000000))
 expect_one_line "$status" "cannot open the window: the X server at DISPLAY \"$proxy_display\" refused the connection [0-9]+ times"
 tries=$(grep -c '^refused' "$workdir/proxy.log")
 ((tries >= 3)) || fail "$case: only $tries connections refused: the program did not try again"
+gaps=$(awk '/^refused/ { if (n++) printf "%s%d", (n > 2 ? " " : ""), $3 - last; last = $3 }' "$workdir/proxy.log")
+# Each try waits longer than the one before, so that a server that is only
+# busy for a moment is not hammered, and one that keeps refusing is given
+# up on soon: every gap longer than the last.
+awk '{ for (i = 2; i <= NF; i++) if ($i <= $(i - 1)) exit 1 }' <<<"$gaps" ||
+  fail "$case: the tries do not back off: $((tries - 1)) gaps, the first $(cut -d ' ' -f 1-12 <<<"$gaps") ms"
 ((ms < 4000)) || fail "$case: it took $ms ms to give up"
 stop_proxy
 
@@ -92,4 +98,4 @@ run "$server" QT_QPA_PLATFORM=no-such-platform
 wait_exit "$app"
 expect_one_line "$?" "cannot open the window: .*no-such-platform"
 
-echo "refused: passed (refused once: window opened; refused always: status 1 after $tries tries in $ms ms; no platform: status 1, one line)"
+echo "refused: passed (refused once: window opened; refused always: status 1 after $tries tries in $ms ms, gaps of $gaps ms; no platform: status 1, one line)"

@@ -267,19 +267,46 @@ focus() {
 outer_key() {  # a key for the compositor itself, which reads the outer display
   DISPLAY=$outer_display timeout 10 xdotool key "$1"
 }
+# An X11 window's hints are watched all through a step (xprop -spy writes
+# them down each time they change), for a window manager may act on a
+# moment without them: every value they took must be the fixed size, not
+# only the one they settle at.
+spy_start() {
+  ((native)) && return 0
+  command xprop -spy -id "$window" WM_NORMAL_HINTS >"$workdir/hints.spy" 2>/dev/null &
+  spy=$!
+  track "$spy"
+  wait_until 5 test -s "$workdir/hints.spy"
+}
+# spy_stop: ends the watch; prints the first value of the hints that was not
+# the fixed size, as hints() prints them, and returns 1, or returns 0.
+spy_stop() {
+  ((native)) && return 0
+  kill "$spy" 2>/dev/null
+  wait "$spy" 2>/dev/null
+  awk -v want="$want-$want" '
+    function judge() { if (seen && min "-" max != want) { print min "-" max; bad = 1; exit } }
+    /^WM_NORMAL_HINTS/ { judge(); seen = 1; min = "none"; max = "none" }
+    /minimum size:/ { min = $(NF-2) "x" $NF }
+    /maximum size:/ { max = $(NF-2) "x" $NF }
+    END { if (!bad) judge(); exit bad }' "$workdir/hints.spy"
+}
 steps=0
 step() {  # step NAME COMMAND...
-  local what=$1 first
+  local what=$1 first first_hints passing
   shift
   focus
+  spy_start
   # A helper of this script runs here (its xdotool calls carry their own
   # deadline); a program gets one.
   if declare -F "$1" >/dev/null; then "$@" >/dev/null 2>&1; else timeout 20 "$@" >/dev/null 2>&1; fi
   sleep 0.3
   first=$(size)
+  first_hints=$(hints)
   alive "$what"
   settled || fail "after $what the window is $(size) with hints $(hints) (viewable: $(viewable && echo yes || echo no))"
-  echo "$desktop: $what: $first, then $(size), hints $(hints)"
+  passing=$(spy_stop) || fail "during $what the hints were $passing for a while (a moment after: $first_hints, then $(hints))"
+  echo "$desktop: $what: $first with hints $first_hints, then $(size), hints $(hints)"
   steps=$((steps + 1))
 }
 drag() {  # Alt and the right button on the window, dragged 150 px down and right

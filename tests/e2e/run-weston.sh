@@ -32,7 +32,9 @@ weston_takes_pointer 1100 900 || fail "weston's window did not show: $(tail -5 "
 # Under the sanitizers: Qt's Wayland plugins keep allocations to the end and
 # are unloaded before the leak report, so no suppression can name them; the
 # X11 runs and the leak check look for leaks of the program's own.
-env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+# Its requests are written down (WAYLAND_DEBUG), each with the moment it
+# went, by the program's clock.
+env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" \
   >"$workdir/app.log" 2>&1 &
 app=$!
@@ -49,11 +51,13 @@ client() {  # shot -> "X Y", or fails unless the box is 672 x 739
   [[ $box =~ ^672x739\+([0-9]+)\+([0-9]+)$ ]] || return 1
   echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
 }
-alive() { kill -0 "$app" 2>/dev/null || fail "$1; log: $(tail -3 "$workdir/app.log")"; }
+# The program's own lines, without the Wayland requests and events.
+app_log() { grep -av '^\[' "$workdir/app.log" | tail -n "${1:-3}"; }
+alive() { kill -0 "$app" 2>/dev/null || fail "$1; log: $(app_log)"; }
 
 origin=""
 shows() { origin=$(client start); }
-shot_seconds=15 shot_until start shows || fail "no 672x739 window showed; log: $(cat "$workdir/app.log")"
+shot_seconds=15 shot_until start shows || fail "no 672x739 window showed; log: $(app_log 20)"
 read -r origin_x origin_y <<<"$origin"
 cp "$workdir/start.png" "$shots/weston.png"
 
@@ -90,19 +94,34 @@ counter=$(changed checked maximised 494 62 57 36)
 [[ $counter -gt 100 ]] || fail "after maximise the check key counted no error ($counter pixels of the counter changed)"
 
 # Minimise: Weston has nothing to bring a window back with; it comes back.
+# Qt's title bar tells the program's own window of the state it asked for,
+# so the new window follows the request at once, not after the seconds
+# that the watch for a compositor's silent minimise waits.
 button 3
 sleep 2
 alive "minimise ended the program"
-shot minimised
-origin=$(client minimised) || fail "after minimise no 672x739 window showed"
+back_shows() { origin=$(client minimised); }
+shot_until minimised back_shows || fail "after minimise no 672x739 window showed"
 read -r origin_x origin_y <<<"$origin"
+# The moments (the log's milliseconds) of the request and of the first new
+# toplevel after it.
+read -r asked remade <<<"$(awk 'function at() { match($0, /^\[ *[0-9]+\.[0-9]+\]/); return substr($0, RSTART + 1, RLENGTH - 2) + 0 }
+  /-> xdg_toplevel@[0-9]+\.set_minimized\(/ && asked == "" { asked = at() }
+  asked != "" && /-> xdg_wm_base@[0-9]+\.get_xdg_surface\(/ { print asked, at(); exit }' "$workdir/app.log")"
+[[ -n $remade ]] || fail "the title bar's minimise sent no set_minimized, or no new window followed it"
+# (The log's clock wraps every 4294967.296 ms.)
+back=$(awk -v a="$asked" -v b="$remade" 'BEGIN { d = b - a; if (d < 0) d += 4294967.296; printf "%d", d }')
+echo "weston: minimised by the title bar: a new window $back ms after the request"
+if [[ -z ${ASAN_OPTIONS:-} ]]; then
+  ((back < 1000)) || fail "minimised by the title bar, the window came back only after $back ms"
+fi
 
 # Esc ends the program with status 0, once a click on no control (below the
 # buttons, right of the stopwatch) gave the window the focus.
 click 600 700
 esc_until_exit "$app"
 status=$?
-[[ $status -eq 0 ]] || fail "Esc: exit status $status; log: $(cat "$workdir/app.log")"
+[[ $status -eq 0 ]] || fail "Esc: exit status $status; log: $(app_log 20)"
 
 # Both there, no platform named: the program shows on the X display, where
 # it keeps its place.

@@ -49,6 +49,22 @@ if [[ -s $desktop ]]; then
     [[ -n $icon && -s $tree/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png ]] ||
       { echo "FAIL: no ${size}x${size} icon named '$icon'"; failures=$((failures + 1)); }
   done
+  # The menus file it under education and mathematics; the validator takes
+  # any registered category, so the list itself is compared.
+  categories=$(sed -n 's/^Categories=//p' "$desktop")
+  [[ $categories == "Education;Math;" ]] ||
+    { echo "FAIL: the desktop file's Categories= is '$categories', not 'Education;Math;'"; failures=$((failures + 1)); }
+fi
+# A software centre finds the program by the file the metainfo says it
+# provides: that must be the installed program.
+metainfo="$tree/usr/share/metainfo/$id.metainfo.xml"
+if [[ -s $metainfo ]]; then
+  binaries=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$metainfo")
+  [[ -n $binaries ]] || { echo "FAIL: the metainfo provides no binary"; failures=$((failures + 1)); }
+  for binary in $binaries; do
+    [[ -x $tree/usr/bin/$binary && -f $tree/usr/bin/$binary ]] ||
+      { echo "FAIL: the metainfo's binary '$binary' is not installed in /usr/bin"; failures=$((failures + 1)); }
+  done
 fi
 for size in "$@"; do
   png="$tree/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"

@@ -40,7 +40,9 @@ echo "== rpm -qip $rpm"
 rpm -qip "$rpm"
 field() { rpm -qp --qf "%{$1}" "$rpm"; }
 [[ $(field LICENSE) == GPL-3.0-or-later ]] || fail "License is $(field LICENSE)"
-for tag in GROUP URL VENDOR PACKAGER; do
+# The group a package manager that has groups lists it under.
+[[ $(field GROUP) == Education ]] || fail "Group is '$(field GROUP)', not Education"
+for tag in URL VENDOR PACKAGER; do
   value=$(field $tag)
   [[ -n $value && $value != "(none)" && $value != unknown ]] || fail "$tag is '$value'"
 done

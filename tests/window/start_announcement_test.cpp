@@ -14,11 +14,13 @@
 #include <QTest>
 
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
 class StartAnnouncementTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     form_ = std::make_unique<TForm1>();
     form_->AfterConstruction();
@@ -53,11 +55,35 @@ TEST_F(StartAnnouncementTest, TheFirstExampleIsSaidOnceTheWindowIsUp) {
   EXPECT_TRUE(Said().startsWith(QStringLiteral("Сложение дробей. "))) << Said().toStdString();
 }
 
-TEST_F(StartAnnouncementTest, NotOnceThePupilHasTyped) {
+// What the pupil did before the window was up: each brought words of its
+// own, which the first example must not follow.
+struct Move {
+  const char* what;
+  void (*make)(StartAnnouncementTest&);
+};
+
+void PrintTo(const Move& move, std::ostream* os) { *os << move.what; }
+
+class StartAnnouncementAfter : public StartAnnouncementTest,
+                               public ::testing::WithParamInterface<Move> {};
+
+TEST_P(StartAnnouncementAfter, NotOnceThePupilHasMovedOn) {
   form_->show();
-  Type(Qt::Key_1, QStringLiteral("1"));
+  GetParam().make(*this);
+  const QString before = Said();
   QTest::qWait(kSettle);
   EXPECT_FALSE(Said().startsWith(QStringLiteral("Сложение дробей. "))) << Said().toStdString();
+  EXPECT_EQ(Said(), before) << "said after " << GetParam().what;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, StartAnnouncementAfter,
+    ::testing::Values(Move{"a digit typed", [](StartAnnouncementTest& t) { t.Type(Qt::Key_1, QStringLiteral("1")); }},
+                      // The window opens with the focus on the check key.
+                      Move{"the empty answer checked",
+                           [](StartAnnouncementTest& t) { t.Type(Qt::Key_Return, QStringLiteral("\r")); }},
+                      Move{"another task asked for",
+                           [](StartAnnouncementTest& t) { t.form_->SB_zad->Click(); }}),
+    [](const ::testing::TestParamInfo<Move>& info) { return "Move" + std::to_string(info.index); });
 
 }  // namespace
