@@ -9,7 +9,7 @@
 set -uo pipefail
 program=$1
 name=nobus
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb xdotool xprop xwininfo dbus-run-session dbus-send
 
 start_xvfb 1024x800
@@ -26,13 +26,13 @@ autolaunched_bus() {
 start=$(date +%s%N)
 env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb "$program" >"$workdir/app.log" 2>&1 &
 app=$!
-pids+=($app)
+track "$app"
 window=$(find_window) || fail "no window appeared; log: $(cat "$workdir/app.log")"
 shown=$(date +%s%N)
 sleep 0.5
 bus=$(autolaunched_bus)
 if [[ -n $bus ]]; then
-  pids+=($bus)
+  track $bus
   fail "the program had D-Bus start a session bus (pid $bus)"
 fi
 ms=$(((shown - start) / 1000000))
@@ -47,8 +47,8 @@ cat >"$workdir/on-bus" <<'INNER'
 #!/usr/bin/env bash
 "$1" >"$2/app2.log" 2>&1 &
 app=$!
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Крамелит$' >/dev/null 2>&1 && break
+deadline=$((SECONDS + 10))
+until xdotool search --onlyvisible --name '^Крамелит$' >/dev/null 2>&1 || ((SECONDS >= deadline)); do
   sleep 0.1
 done
 sleep 0.5

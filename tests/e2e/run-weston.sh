@@ -12,10 +12,12 @@
 set -uo pipefail
 program=$1
 shots=$2
+places_tool=$3
 mkdir -p "$shots"
 name=weston
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb weston xdotool import convert compare
+load_places "$places_tool"
 
 start_xvfb 1280x1024
 export XDG_RUNTIME_DIR=$workdir/run
@@ -23,9 +25,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=kramelit-$$
 weston --backend=x11-backend.so --use-pixman --width=1100 --height=900 --socket="$socket" \
   --idle-time=0 --no-config >"$workdir/weston.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 300); do [[ -S $XDG_RUNTIME_DIR/$socket ]] && break; sleep 0.1; done
-[[ -S $XDG_RUNTIME_DIR/$socket ]] || fail "weston did not start: $(tail -5 "$workdir/weston.log")"
+track $!
+wait_until 30 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(tail -5 "$workdir/weston.log")"
 weston_takes_pointer 1100 900 || fail "weston's window did not show: $(tail -5 "$workdir/weston.log")"
 
 # Under the sanitizers: Qt's Wayland plugins keep allocations to the end and
@@ -35,9 +36,10 @@ env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" \
   >"$workdir/app.log" 2>&1 &
 app=$!
-pids+=($app)
+track "$app"
 
-shot() { import -window root -crop 1100x900+0+0 +repage "$workdir/$1.png"; }
+# Weston's output, at the origin of the X display.
+shot_options=(-crop 1100x900+0+0 +repage)
 # The client area on the screen: the box of the window's own green, which
 # the window shows along all four of its edges (Weston places windows at
 # random).
@@ -50,25 +52,13 @@ client() {  # shot -> "X Y", or fails unless the box is 672 x 739
 alive() { kill -0 "$app" 2>/dev/null || fail "$1; log: $(tail -3 "$workdir/app.log")"; }
 
 origin=""
-for _ in $(seq 50); do
-  sleep 0.2
-  shot start
-  origin=$(client start) && break
-done
-[[ -n $origin ]] || fail "no 672x739 window showed; log: $(cat "$workdir/app.log")"
-read -r cx cy <<<"$origin"
+shows() { origin=$(client start); }
+shot_seconds=15 shot_until start shows || fail "no 672x739 window showed; log: $(cat "$workdir/app.log")"
+read -r origin_x origin_y <<<"$origin"
 cp "$workdir/start.png" "$shots/weston.png"
 
-click() { xdotool mousemove --sync $((cx + $1)) $((cy + $2)) click 1; }
-changed() {  # before after x y w h: pixels that differ in a client box
-  local g="$5x$6+$((cx + $3))+$((cy + $4))"
-  convert "$workdir/$1.png" -crop "$g" +repage "$workdir/a.png"
-  convert "$workdir/$2.png" -crop "$g" +repage "$workdir/b.png"
-  compare -metric AE -fuzz 5% "$workdir/a.png" "$workdir/b.png" null: 2>&1
-}
-
 # Checking the empty answer writes the verdict and counts an error.
-click $((289 + 60)) $((440 + 24))
+click_place check
 verdict=0
 checked() {
   verdict=$(changed start checked 310 166 120 36)
@@ -79,23 +69,23 @@ shot_until checked checked || fail "the check key changed $verdict pixels of the
 # Qt's title bar (Qt 6.4's "bradient"): 30 pixels high over a 3-pixel
 # border, its 18-pixel buttons 5 apart from the right edge inwards, 8 from
 # it: close, maximise, minimise. The client's frame is 678 wide.
-frame_x=$((cx - 3))
-button() { xdotool mousemove --sync $((frame_x + 678 - 8 - 18 * $1 - 5 * ($1 - 1) + 9)) $((cy - 30 + 15)) click 1; }
+frame_x=$((origin_x - 3))
+button() { xdotool mousemove --sync $((frame_x + 678 - 8 - 18 * $1 - 5 * ($1 - 1) + 9)) $((origin_y - 30 + 15)) click 1; }
 
 # Maximise: the compositor's maximised state is taken and handed back; the
 # next repaint (a second check) is where Weston would cut the client off.
 button 2
 sleep 1.5
-click $((289 + 60)) $((440 + 24))
+click_place check
 # That check is drawn once the error counter has moved on from the first.
 counted() {
   local n
   n=$(changed checked maximised 494 62 57 36)
-  [[ $n =~ ^[0-9]+$ && $n -gt 100 && $(client maximised) == "$cx $cy" ]]
+  [[ $n =~ ^[0-9]+$ && $n -gt 100 && $(client maximised) == "$origin_x $origin_y" ]]
 }
 shot_until maximised counted
 alive "maximise ended the program"
-[[ $(client maximised) == "$cx $cy" ]] || fail "after maximise the window is not at its size and place"
+[[ $(client maximised) == "$origin_x $origin_y" ]] || fail "after maximise the window is not at its size and place"
 counter=$(changed checked maximised 494 62 57 36)
 [[ $counter -gt 100 ]] || fail "after maximise the check key counted no error ($counter pixels of the counter changed)"
 
@@ -105,9 +95,10 @@ sleep 2
 alive "minimise ended the program"
 shot minimised
 origin=$(client minimised) || fail "after minimise no 672x739 window showed"
-read -r cx cy <<<"$origin"
+read -r origin_x origin_y <<<"$origin"
 
-# Esc ends the program with status 0.
+# Esc ends the program with status 0, once a click on no control (below the
+# buttons, right of the stopwatch) gave the window the focus.
 click 600 700
 esc_until_exit "$app"
 status=$?
@@ -118,10 +109,10 @@ status=$?
 env -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland "$program" \
   >"$workdir/app2.log" 2>&1 &
 app=$!
-pids+=($app)
+track "$app"
 window=$(find_window) || fail "with a display and a compositor the program did not choose X11"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-[[ $X -eq 120 && $Y -eq 10 ]] || fail "on X11 the window is at ($X,$Y), not (120,10)"
+client_area "$window"
+[[ $origin_x -eq 120 && $origin_y -eq 10 ]] || fail "on X11 the window is at ($origin_x,$origin_y), not (120,10)"
 esc_until_exit "$app" --window "$window"
 status=$?
 [[ $status -eq 0 ]] || fail "on X11: exit status $status; log: $(cat "$workdir/app2.log")"

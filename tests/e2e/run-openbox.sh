@@ -11,7 +11,7 @@ program=$1
 shots=$2
 mkdir -p "$shots"
 name=openbox
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb openbox xdotool xprop xwininfo wmctrl import
 
 start_xvfb 1024x800
@@ -20,7 +20,7 @@ start_wm "$workdir/openbox.log" env HOME="$workdir" openbox --sm-disable ||
 
 env LANG=C LC_ALL=C "$program" >"$workdir/app.log" 2>&1 &
 app=$!
-pids+=($app)
+track "$app"
 window=$(find_window) || fail "no window titled Крамелит appeared; log: $(cat "$workdir/app.log")"
 sleep 0.5
 

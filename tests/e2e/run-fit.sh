@@ -16,17 +16,19 @@
 set -uo pipefail
 program=$1
 shots=$2
-screen=$3
-scale=$4
-shift 4
+places_tool=$3
+screen=$4
+scale=$5
+shift 5
 shrunk="" wm=openbox
 for arg in "$@"; do
   if [[ $arg =~ ^[0-9]+$ ]]; then shrunk=$arg; else wm=$arg; fi
 done
 mkdir -p "$shots"
 name="fit $screen at $scale${shrunk:+, then ${screen%x*}x$shrunk} under $wm"
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb "$wm" xdotool xprop xwininfo import compare convert xrandr
+load_places "$places_tool"
 
 start_xvfb "$screen"
 case $wm in
@@ -35,15 +37,13 @@ case $wm in
   *) fail "no such window manager: $wm" ;;
 esac || fail "$wm did not start"
 # The task bar's strut reaches the work area a moment after the manager.
-for _ in $(seq 100); do
-  xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && break
-  sleep 0.1
-done
+has_work_area() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; }
+wait_until 10 has_work_area
 
 env -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" \
   PATH=/var/empty "$program" >"$workdir/app.log" 2>&1 &
 app=$!
-pids+=($app)
+track "$app"
 window=$(find_window) || fail "no window titled Крамелит appeared; log: $(cat "$workdir/app.log")"
 
 # The work area: the screen less the task bar, where the frame must lie.
@@ -69,17 +69,17 @@ inside() {
   read -r x y w h l r t b <<<"$1"
   ((x - l >= area_x && y - t >= area_y && x + w + r <= screen_w && y + h + b <= screen_h))
 }
-# settled: the geometry once it lies inside and holds for half a second.
+# settled: the geometry once it lies inside and holds for half a second,
+# within 15 s.
+holds_inside() {
+  before=$(geometry) && inside "$before" || return 1
+  sleep 0.5
+  after=$(geometry)
+  [[ $after == "$before" ]]
+}
 settled() {
-  local _ before after
-  for _ in $(seq 50); do
-    before=$(geometry) && inside "$before" && {
-      sleep 0.5
-      after=$(geometry)
-      [[ $after == "$before" ]] && { echo "$after"; return 0; }
-    }
-    sleep 0.2
-  done
+  local before="" after=""
+  wait_until 15 holds_inside && { echo "$after"; return 0; }
   echo "${after:-${before:-none}}"
   return 1
 }
@@ -89,11 +89,8 @@ if [[ -n $shrunk ]]; then
   # Xvfb's one mode is its start size; a smaller frame buffer is granted
   # even though xrandr complains of the output's larger mode.
   xrandr --fb "${screen_w}x$shrunk" >/dev/null 2>&1
-  for _ in $(seq 50); do
-    work_area
-    ((screen_h <= shrunk)) && break
-    sleep 0.1
-  done
+  shrunk_to() { work_area; ((screen_h <= shrunk)); }
+  wait_until 5 shrunk_to
   ((screen_h <= shrunk)) || fail "xrandr could not make the screen $shrunk high (work area to $screen_h)"
   g=$(settled) || fail "after the screen shrank to ${screen_w}x$screen_h the frame is at $g"
 fi
@@ -113,52 +110,28 @@ fi
   fail "the client ${cw}x$ch is not in the layout's proportions"
 
 shot_name="fit-${screen}-${scale}${shrunk:+-$shrunk}-$wm"
-shot() { import -window root "$workdir/$1.png"; }
 shot start
 cp "$workdir/start.png" "$shots/$shot_name.png"
 
 # Layout points on the screen: the client's device pixels per layout pixel.
-at() { awk -v x="$1" -v y="$2" -v cx="$cx" -v cy="$cy" -v cw="$cw" \
-  'BEGIN{f = cw / 672; printf "%d %d", cx + x * f, cy + y * f}'; }
-click() {
-  local sx sy
-  read -r sx sy <<<"$(at "$1" "$2")"
-  # --sync waits for the pointer to move, for ever if it cannot.
-  timeout 10 xdotool mousemove --sync "$sx" "$sy" click 1 || fail "xdotool could not click at $sx,$sy"
-}
-changed() {  # before after: differing pixels in the layout box x y w h
-  local x0 y0 x1 y1
-  read -r x0 y0 <<<"$(at "$3" "$4")"
-  read -r x1 y1 <<<"$(at $(($3 + $5)) $(($4 + $6)))"
-  local box="$((x1 - x0))x$((y1 - y0))+$x0+$y0"
-  convert "$workdir/$1.png" -crop "$box" +repage "$workdir/a.png"
-  convert "$workdir/$2.png" -crop "$box" +repage "$workdir/b.png"
-  compare -metric AE -fuzz 10% "$workdir/a.png" "$workdir/b.png" null: 2>&1
-}
-# until_changed BEFORE NAME BOX...: a shot NAME that differs in the box,
-# within ten seconds by the clock: on a loaded machine each shot and compare
-# takes a while, and a count of tries ran past the test's own timeout, which
-# ends it with no word of what failed.
-until_changed() {
-  local before=$1 after=$2 n deadline=$((SECONDS + 10))
-  shift 2
-  while :; do
-    sleep 0.2
-    shot "$after"
-    n=$(changed "$before" "$after" "$@")
-    [[ $n =~ ^[0-9]+$ ]] && ((n > 30)) && return 0
-    ((SECONDS < deadline)) || return 1
-  done
+origin_x=$cx origin_y=$cy zoom=$cw/672
+changed_fuzz=10%
+# differs BEFORE AFTER X Y W H: a new shot AFTER differs from BEFORE in the
+# client box, in more than 30 pixels.
+differs() {
+  local n
+  shot "$2"
+  n=$(changed "$@") && ((n > 30))
 }
 
 # The keypad: a 7 appears in the answer row.
-click 244 325
-until_changed start typed 50 110 387 55 || fail "the key 7 typed nothing into the answer row"
+click_place 7
+wait_until 10 differs start typed 50 110 387 55 || fail "the key 7 typed nothing into the answer row"
 # The stopwatch key starts the clock.
-click 314 645
-until_changed typed running 77 540 330 65 || fail "the stopwatch did not start"
+click_place stopwatch
+wait_until 10 differs typed running 77 540 330 65 || fail "the stopwatch did not start"
 # "выход" ends the program.
-click 569 559
+click_place exit
 wait_exit "$app" "$window"
 status=$?
 [[ $status -eq 0 ]] || fail "\"выход\": exit status $status; log: $(cat "$workdir/app.log")"

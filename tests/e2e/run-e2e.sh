@@ -8,10 +8,12 @@ set -uo pipefail
 program=$1
 shots=$2
 desktop_file=$3
+places_tool=$4
 mkdir -p "$shots"
 name=e2e
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb xdotool xprop import compare
+load_places "$places_tool"
 
 start_xvfb 1024x800
 export QT_QPA_PLATFORM=xcb
@@ -21,39 +23,19 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 # so the internet key meets a desktop that cannot open the page.
 env PATH=/var/empty "$program" >"$workdir/app.log" 2>&1 &
 app_pid=$!
-pids+=("$app_pid")
+track "$app_pid"
 
 window=$(find_window) || fail "no window titled Крамелит appeared; log: $(cat "$workdir/app.log")"
 
 # The client area's origin on the screen (no window manager: no frame).
-eval "$(xdotool getwindowgeometry --shell "$window")"
-origin_x=$X
-origin_y=$Y
-[[ $WIDTH -eq 672 && $HEIGHT -eq 739 ]] || fail "client size is ${WIDTH}x${HEIGHT}, not 672x739"
+client_area "$window"
+[[ $client_w -eq 672 && $client_h -eq 739 ]] || fail "client size is ${client_w}x${client_h}, not 672x739"
 [[ $origin_x -eq 120 && $origin_y -eq 10 ]] || fail "window at ($origin_x,$origin_y), not (120,10)"
 
-click() {  # client coordinates
-  xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2)) click 1
-}
 # The screenshots are the run's own until it ends: a second run of this test
 # at the same time (two checkouts' suites, a loop beside a suite) writes to
 # the same shots folder, and its pictures must not stand in for these.
-shot() { import -window root "$workdir/$1.png"; }
 failed_shots=$shots/e2e-failed
-pixel() {  # shot x y (client coordinates): "srgb(r,g,b)"
-  convert "$workdir/$1.png" -format "%[pixel:p{$((origin_x + $2)),$((origin_y + $3))}]" info:
-}
-# Pixels that differ between two screenshots inside a client-area box.
-changed() {  # before after x y w h
-  local geometry="$5x$6+$((origin_x + $3))+$((origin_y + $4))"
-  convert "$workdir/$1.png" -crop "$geometry" +repage "$workdir/a.png"
-  convert "$workdir/$2.png" -crop "$geometry" +repage "$workdir/b.png"
-  # compare prints the count on stderr and exits 1 when the images differ.
-  local count
-  count=$(compare -metric AE -fuzz 5% "$workdir/a.png" "$workdir/b.png" null: 2>&1)
-  [[ $count =~ ^[0-9]+$ ]] || fail "compare: $count"
-  echo "$count"
-}
 
 # A desktop ties the window to its launcher by WM_CLASS: its class (the
 # second word) is what the desktop file's StartupWMClass names.
@@ -67,7 +49,7 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_file")
 
 # The icon the window hands the desktop: the theme's drawing at each size a
 # title bar, a task bar or a window switcher asks for.
-"$(dirname "$0")/check-icon" "$window" "$(dirname "$0")/../../assets" 16 32 48 64 128 ||
+"$(dirname "$0")/check-icon.py" "$window" "$(dirname "$0")/../../assets" 16 32 48 64 128 ||
   fail "the window's icon, read back from the X server, is not the program's"
 
 # The first frame is on the screen once the stopwatch's green face is.
@@ -80,7 +62,7 @@ corner=$(pixel start 20 20)
 [[ "$corner" == "srgb(167,241,158)" ]] || fail "board corner is $corner, not the window's green"
 
 # Checking an empty answer writes "ошибка" right of the frame's lower edge.
-click $((289 + 60)) $((440 + 24))
+click_place check
 verdict=0 errors=0
 checked() {
   verdict=$(changed start checked 310 166 120 36)
@@ -92,7 +74,7 @@ shot_until checked checked
 [[ $errors -gt 100 ]] || fail "the error counter did not change ($errors pixels)"
 
 # The stopwatch runs: its seconds digit moves.
-click $((289 + 25)) $((620 + 24))
+click_place stopwatch
 seconds=0
 ticked() {
   seconds=$(changed checked stopwatch 203 545 32 60)
@@ -104,21 +86,20 @@ shot_until stopwatch ticked || fail "the stopwatch's seconds digit did not chang
 # message, no second window, the program still running.
 windows_before=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
 shot before_internet
-click $((359 + 25)) $((620 + 24))
+click_place web
 sleep 1
 kill -0 "$app_pid" 2>/dev/null || fail "the internet key ended the program"
 windows_after=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
 [[ $windows_after -eq $windows_before ]] || fail "the internet key opened a window"
 shot after_internet
 board=$(changed before_internet after_internet 20 20 445 500)
-[[ $board -eq 0 ]] || fail "the internet key changed $board pixels of the board"
+[[ $board == 0 ]] || fail "the internet key changed $board pixels of the board"
 # Nor does the toolkit tell the terminal that it found no browser.
 if grep -i 'browser' "$workdir/app.log" >&2; then fail "a missing browser was reported on the terminal"; fi
 
 # Esc ends the program with status 0, also while the stopwatch runs.
 xdotool windowfocus --sync "$window"; xdotool key Escape
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then stuck_report "$app_pid" "$window"; fail "Esc did not close the window"; fi
+if ! wait_until 5 gone "$app_pid"; then stuck_report "$app_pid" "$window"; fail "Esc did not close the window"; fi
 wait "$app_pid"
 status=$?
 [[ $status -eq 0 ]] || fail "exit status $status; log: $(cat "$workdir/app.log")"

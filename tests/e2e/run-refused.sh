@@ -11,7 +11,7 @@
 set -uo pipefail
 program=$1
 name=refused
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb xdotool python3
 proxy_tool="$(dirname "$0")/../support/refusing-x-proxy"
 
@@ -24,10 +24,8 @@ start_proxy() {
   rm -f "$workdir/proxy.number"
   "$proxy_tool" "$server" "$1" >"$workdir/proxy.number" 2>"$workdir/proxy.log" &
   proxy=$!
-  pids+=("$proxy")
-  local _
-  for _ in $(seq 100); do [[ -s $workdir/proxy.number ]] && break; sleep 0.1; done
-  [[ -s $workdir/proxy.number ]] || fail "the proxy did not start: $(cat "$workdir/proxy.log")"
+  track "$proxy"
+  wait_until 10 test -s "$workdir/proxy.number" || fail "the proxy did not start: $(cat "$workdir/proxy.log")"
   proxy_display=":$(cat "$workdir/proxy.number")"
 }
 
@@ -44,7 +42,7 @@ run() {
     DISPLAY="$display" XDG_RUNTIME_DIR="$workdir/runtime" HOME="$workdir" "$@" \
     "$program" >"$workdir/app.log" 2>&1 &
   app=$!
-  pids+=("$app")
+  track "$app"
 }
 
 # expect_one_line STATUS PATTERN

@@ -16,7 +16,7 @@ set -uo pipefail
 program=$1
 scale=$2
 name="minimise under kwin-wayland at $scale"
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need kwin_wayland dbus-run-session dbus-send Xvfb xmessage
 
 start_xvfb 1800x1400
@@ -29,29 +29,16 @@ export DISPLAY=$kwin_display DBUS_SESSION_BUS_ADDRESS=$kwin_bus
 
 scripts=0
 kwin_do() {  # a KWin script's lines, run on each window whose caption is $1
-  local caption=$1 script="step$((++scripts))-$RANDOM"
+  local caption=$1
   shift
-  printf '%s\n' 'for (const c of workspace.clientList()) {' \
-    "  if (c.caption != \"$caption\") continue;" "$@" '}' ${kwin_after:+"$kwin_after"} >"$workdir/$script.js"
-  timeout 10 dbus-send --session --dest=org.kde.KWin --print-reply /Scripting \
-    org.kde.kwin.Scripting.loadScript string:"$workdir/$script.js" string:"$script" >/dev/null &&
-    timeout 10 dbus-send --session --dest=org.kde.KWin --print-reply /Scripting \
-      org.kde.kwin.Scripting.start >/dev/null
+  kwin_script "step$((++scripts))-$RANDOM" 'for (const c of workspace.clientList()) {' \
+    "  if (c.caption != \"$caption\") continue;" "$@" '}'
 }
 # seen CAPTION: what KWin has of the window titled CAPTION, "X Y WIDTH HEIGHT
 # SHOWN", or nothing where it has no such window; 1 when KWin has not
-# answered within 10 s. A loaded KWin runs a script late: its answer ends
-# with a line of its own, so that a late answer is not taken for "no window".
+# answered within 10 s.
 seen() {
-  local tag="seen$RANDOM$RANDOM" line deadline=$((SECONDS + 10))
-  kwin_after="print(\"$tag end\");" kwin_do "$1" \
-    "  print(\"$tag \" + c.x + \" \" + c.y + \" \" + c.width + \" \" + c.height + \" \" + (c.minimized ? \"no\" : \"yes\"));" 2>/dev/null
-  until grep -aq "$tag end" "$workdir/wm.log"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-  line=$(grep -a -m 1 "$tag [0-9-]" "$workdir/wm.log") && echo "${line##*$tag }"
-  return 0
+  kwin_query "$1" 'c.x + " " + c.y + " " + c.width + " " + c.height + " " + (c.minimized ? "no" : "yes")'
 }
 # shown: 0 when KWin shows the window, 1 when it has it minimised or has
 # none, 2 when it has not answered.
@@ -60,6 +47,10 @@ shown() {
   state=$(seen Крамелит) || return 2
   [[ $state == *" yes" ]]
 }
+shown_or_ended() { shown || gone "$app"; }
+hidden() { ! shown; }
+cover_shows() { [[ -n $(seen cover) ]]; }
+cover_gone() { [[ -z $(seen cover) ]]; }
 remaps() { grep -acE -- '-> xdg_wm_base@[0-9]+\.get_xdg_surface\(' "$workdir/app.log"; }
 
 # Under the sanitizers, whole allocation stacks: what Qt's Wayland client
@@ -70,8 +61,8 @@ platform=()
 env -u QT_SCALE_FACTOR -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
   LANG=C.UTF-8 "${platform[@]}" "$program" >"$workdir/app.log" 2>&1 &
 app=$!
-pids+=($app)
-for _ in $(seq 100); do shown && break; kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+track "$app"
+wait_until 30 shown_or_ended
 shown || fail "KWin shows no window titled Крамелит; log: $(grep -av '^\[' "$workdir/app.log" | tail -3)"
 [[ $(remaps) -eq 1 ]] || fail "the program is not a Wayland client of KWin (toplevels made: $(remaps))"
 
@@ -96,9 +87,8 @@ still_for 6 "showing, idle"
 
 # A window over the whole output, kept above.
 xmessage -title cover -geometry 1200x900+0+0 "cover" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -n $(seen cover) ]] && break; sleep 0.1; done
-[[ -n $(seen cover) ]] || fail "the covering window did not show"
+track $!
+wait_until 10 cover_shows || fail "the covering window did not show"
 kwin_do cover '  c.keepAbove = true;' '  c.frameGeometry = {x: 0, y: 0, width: 1200, height: 900};'
 covered() {
   local cx cy cw ch cs kx ky kw kh ks
@@ -106,18 +96,16 @@ covered() {
   read -r kx ky kw kh ks <<<"$(seen Крамелит)"
   [[ -n $cw && -n $kw ]] && ((cx <= kx && cy <= ky && cx + cw >= kx + kw && cy + ch >= ky + kh))
 }
-for _ in $(seq 50); do covered && break; sleep 0.1; done
-covered || fail "the window is not covered: cover $(seen cover), window $(seen Крамелит)"
+wait_until 5 covered || fail "the window is not covered: cover $(seen cover), window $(seen Крамелит)"
 still_for 6 "covered by another window"
 kwin_do cover '  c.closeWindow();'
-for _ in $(seq 50); do [[ -z $(seen cover) ]] && break; sleep 0.1; done
+wait_until 5 cover_gone
 
 for round in 1 2; do
   before=$(remaps)
   kwin_do Крамелит '  c.minimized = true;'
   start=$(date +%s%N)
-  for _ in $(seq 40); do shown || break; sleep 0.05; done
-  shown && fail "KWin did not minimise the window"
+  wait_until 5 hidden || fail "KWin did not minimise the window"
   # Slow under the sanitizers (6 to 7 s there, 2 to 3 s in a release build).
   deadline=$((SECONDS + 20))
   until shown; do

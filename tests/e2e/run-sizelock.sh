@@ -39,7 +39,7 @@ native=0
 [[ $base != "$desktop" ]] && native=1
 mkdir -p "$shots"
 name="size lock under $desktop"
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need xdotool xprop xwininfo wmctrl import
 
 outer_display=""
@@ -49,14 +49,6 @@ if [[ $base != sway && $base != kwin ]]; then
   outer_display=$DISPLAY
 fi
 export HOME=$workdir
-wm_ready() {
-  local _
-  for _ in $(seq 150); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # The window manager's own keys; empty where it has none for the step.
 key_max="" key_full="" key_min="" drag=0
 case $base in
@@ -91,18 +83,17 @@ case $base in
     weston --backend=x11-backend.so --use-pixman --width=1100 --height=900 \
       --socket="kramelit-$$" --xwayland --idle-time=0 --no-config >"$workdir/wm.log" 2>&1 &
     weston_pid=$!
-    pids+=($weston_pid)
+    track "$weston_pid"
     # Weston takes a display number for its XWayland (which starts when the
     # first X client connects) and says which; other servers on this machine
     # come and go at the same time, so the number is read from its log, not
     # guessed from the sockets that appeared.
     xwayland_display=""
-    for _ in $(seq 150); do
+    listening_or_gone() {
       xwayland_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\)$/\1/p' "$workdir/wm.log")
-      [[ -n $xwayland_display ]] && break
-      kill -0 "$weston_pid" 2>/dev/null || break
-      sleep 0.1
-    done
+      [[ -n $xwayland_display ]] || gone "$weston_pid"
+    }
+    wait_until 15 listening_or_gone
     [[ -n $xwayland_display ]] || fail "Weston's XWayland did not start: $(tail -5 "$workdir/wm.log")"
     weston_takes_pointer 1100 900 || fail "Weston's window did not show: $(tail -5 "$workdir/wm.log")"
     export DISPLAY=$xwayland_display
@@ -135,8 +126,8 @@ case $base in
       env HOME="$home" XDG_RUNTIME_DIR="$home/run" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
         WLR_RENDERER=pixman "${as_user[@]}" sway -c "$home/config" >"$workdir/wm.log" 2>&1 &
       sway_pid=$!
-      pids+=($sway_pid)
-      for _ in $(seq 150); do [[ -s $home/display ]] && break; sleep 0.1; done
+      track "$sway_pid"
+      wait_until 15 test -s "$home/display"
       [[ -s $home/display ]] || fail "sway did not start: $(tail -5 "$workdir/wm.log")"
       display=$(cat "$home/display")
       [[ -n $display ]] && break
@@ -161,19 +152,14 @@ case $base in
     ;;
   *) fail "no such desktop: $desktop" ;;
 esac
-[[ $desktop == weston-xwayland || $base == sway || $base == kwin ]] || wm_ready || fail "$desktop did not start: $(tail -5 "$workdir/wm.log")"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+[[ $desktop == weston-xwayland || $base == sway || $base == kwin ]] || wait_until 15 wm_ready || fail "$desktop did not start: $(tail -5 "$workdir/wm.log")"
+wait_until 10 xdpyinfo >/dev/null 2>&1
 
 scripts=0
 kwin_do() {  # a KWin script's lines, run on the window
   # A name KWin has not loaded yet, also from a subshell's call.
-  local script="step$((++scripts))-$BASHPID-$RANDOM"
-  printf '%s\n' 'for (const c of workspace.clientList()) {' \
-    '  if (c.caption != "Крамелит") continue;' "$@" '}' >"$workdir/$script.js"
-  timeout 10 dbus-send --session --dest=org.kde.KWin --print-reply /Scripting \
-    org.kde.kwin.Scripting.loadScript string:"$workdir/$script.js" string:"$script" &&
-    timeout 10 dbus-send --session --dest=org.kde.KWin --print-reply /Scripting \
-      org.kde.kwin.Scripting.start
+  kwin_script "step$((++scripts))-$BASHPID-$RANDOM" 'for (const c of workspace.clientList()) {' \
+    '  if (c.caption != "Крамелит") continue;' "$@" '}'
 }
 
 if ((native)); then
@@ -188,11 +174,13 @@ else
     "$program" >"$workdir/app.log" 2>&1 &
 fi
 app=$!
-pids+=($app)
+track "$app"
 
 want=672x739
 if ((native)); then
-  # What the compositor has of the window: "WIDTHxHEIGHT VISIBLE".
+  # What the compositor has of the window: "WIDTHxHEIGHT VISIBLE", the size
+  # its client area's (the program's own surface, inside any title bar and
+  # border the compositor draws round it).
   if [[ $base == sway ]]; then
     seen() {
       swaymsg -t get_tree 2>/dev/null | python3 -c '
@@ -209,13 +197,10 @@ for n in walk(json.load(sys.stdin)):
     }
   else
     seen() {
-      local tag="seen$RANDOM$RANDOM"
-      kwin_do "  print(\"$tag \" + c.frameGeometry.width + \"x\" + c.frameGeometry.height + \" \" + (c.minimized ? \"no\" : \"yes\"));" >/dev/null 2>&1
-      local _ line
-      for _ in $(seq 20); do
-        line=$(grep -a -m 1 "$tag " "$workdir/wm.log") && { echo "${line##*$tag }"; return 0; }
-        sleep 0.05
-      done
+      local surface x y w h
+      surface=$(kwin_surface Крамелит) && [[ -n $surface ]] || return 0
+      read -r x y w h <<<"$surface"
+      echo "${w}x$h $(kwin_query Крамелит 'c.minimized ? "no" : "yes"')"
     }
   fi
   size() { local s; s=$(seen); echo "${s%% *}"; }
@@ -225,8 +210,8 @@ for n in walk(json.load(sys.stdin)):
       END{print min "-" max}' "$workdir/app.log"
   }
   viewable() { [[ $(seen) == *" yes" ]]; }
-  for _ in $(seq 100); do [[ -n $(seen) ]] && break; sleep 0.1; done
-  [[ -n $(seen) ]] || fail "$base shows no window titled Крамелит; log: $(grep -v '^\[' "$workdir/app.log" | tail -3)"
+  has_seen() { [[ -n $(seen) ]]; }
+  wait_until 10 has_seen || fail "$base shows no window titled Крамелит; log: $(grep -v '^\[' "$workdir/app.log" | tail -3)"
 else
   window=$(find_window) || fail "no window titled Крамелит appeared; log: $(cat "$workdir/app.log")"
   size() { xwininfo -id "$window" 2>/dev/null | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
@@ -239,20 +224,21 @@ else
 fi
 alive() { kill -0 "$app" 2>/dev/null || fail "$1 ended the program; log: $(tail -3 "$workdir/app.log")"; }
 at_size() { [[ $(size) == "$want" && $(hints) == "$want-$want" ]] && viewable; }
-settled() {
-  # The window at its size with its hints, viewable, within eight seconds,
-  # and still so a second later: the fit to the screen is made again once
-  # the window has kept still for a moment, and a fit made from a frame
-  # that was only passing would shrink it then.
-  local _
-  for _ in $(seq 80); do
-    if at_size; then
-      sleep 1
-      at_size && return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+# settled: the window at its size with its hints, viewable, within eight
+# seconds, and still so a second later: the fit to the screen is made again
+# once the window has kept still for a moment, and a fit made from a frame
+# that was only passing would shrink it then.
+holds_at_size() { at_size && { sleep 1; at_size; }; }
+settled() { wait_until 8 holds_at_size; }
+# has_focus: the window manager says the window has the focus (into
+# `active`, the window it names).
+has_focus() {
+  if [[ $desktop == weston-xwayland ]]; then
+    active=$(xdotool getwindowfocus 2>/dev/null)
+  else
+    active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')
+  fi
+  ((active == window))
 }
 focus() {
   # A click in an empty part of the window gives it the focus under every
@@ -274,16 +260,8 @@ focus() {
     click 1 2>/dev/null
   # The keys go to the focused window: wait until the window manager says it
   # is this one (Weston sets no _NET_ACTIVE_WINDOW, only the input focus).
-  local _ active
-  for _ in $(seq 30); do
-    if [[ $desktop == weston-xwayland ]]; then
-      active=$(xdotool getwindowfocus 2>/dev/null)
-    else
-      active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p')
-    fi
-    ((active == window)) && return 0
-    sleep 0.1
-  done
+  local active=""
+  wait_until 3 has_focus && return 0
   echo "$desktop: the window did not take the focus (active: $active)" >&2
 }
 outer_key() {  # a key for the compositor itself, which reads the outer display

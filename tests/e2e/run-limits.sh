@@ -11,7 +11,7 @@
 set -uo pipefail
 program=$1
 name=limits
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb xdotool
 
 start_xvfb 1024x800
@@ -24,6 +24,8 @@ limits=(
   "-n 4" "-n 8" "-n 12" "-n 16" "-n 31" "-n 32" "-n 64" "-n 1024"
   "-v 300000 -n 32" "-S -n 12" "-S -v 200000"
 )
+# shows_or_ends: the program's window is there (into `window`), or it ended.
+shows_or_ends() { window_titled window '^Крамелит$' || gone "$app"; }
 for limit in "${limits[@]}"; do
   # The program gets only its three standard files, whatever the test
   # runner left open, so that a limit on files means the same anywhere.
@@ -34,19 +36,13 @@ for limit in "${limits[@]}"; do
     ulimit $limit && exec "$program"
   ) >"$workdir/app.log" 2>&1 &
   app=$!
-  pids+=("$app")
+  track "$app"
   window=""
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Крамелит$' 2>/dev/null | head -n 1)
-    [[ -n $window ]] && break
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-  done
+  wait_until 15 shows_or_ends
   if [[ -n $window ]]; then
     # --sync waits for the focus, for ever if it never comes.
     timeout 10 xdotool windowfocus --sync "$window" key Escape keyup Escape 2>/dev/null
-    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app" 2>/dev/null && { kill -9 "$app"; fail "ulimit $limit: the window did not close on Esc; log: $(cat "$workdir/app.log")"; }
+    wait_until 10 gone "$app" || { kill -9 "$app"; fail "ulimit $limit: the window did not close on Esc; log: $(cat "$workdir/app.log")"; }
     wait "$app"
     status=$?
     [[ $status == 0 ]] || fail "ulimit $limit: status $status after Esc; log: $(cat "$workdir/app.log")"
