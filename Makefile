@@ -63,10 +63,10 @@ assets: build-test
 	@cmake --build --preset $(PRESET) --target assets-redraw
 
 bench: build-test
-	@bench/run-all $(BUILD)
+	@bench/run-all.sh $(BUILD)
 
 soak: build-test
-	@tests/soak/run $(BUILD)
+	@tests/soak/run.sh $(BUILD)
 
 fuzz:
 	@scripts/install-deps --fuzz
@@ -128,7 +128,7 @@ windows-configure:
 test-windows: windows
 	@$(windows_configure) -DKRAMELIT_BUILD_TESTS=ON >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
-	@tests/windows/run-ctest --output-on-failure
+	@tests/windows/run-ctest.sh --output-on-failure
 
 clean:
 	@rm -rf build

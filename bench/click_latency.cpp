@@ -10,7 +10,7 @@
 //   kramelit-click-latency [--scale S] [--cycles N] [--warmup N] [--dump FILE]
 //
 // --dump writes every kept sample, one line per click: its kind and time.
-// Prints key=value lines for bench/run-all; times are in microseconds.
+// Prints key=value lines for bench/run-all.sh; times are in microseconds.
 
 #include "bench/Figures.h"
 #include "bench/baseline/BaselineWindow.h"

@@ -9,7 +9,7 @@
 // For each answer length the answer is typed up to that length, then N
 // presses of a digit and of delete (each with its repaint) are timed at
 // that length. The heap is read after 0, 500 and 5,000 presses and as many
-// deletes. Prints key=value lines for bench/run-all; times in microseconds.
+// deletes. Prints key=value lines for bench/run-all.sh; times in microseconds.
 
 #include "bench/Figures.h"
 #include "support/offscreen/OffscreenWindow.h"

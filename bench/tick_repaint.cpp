@@ -8,7 +8,7 @@
 //
 //   kramelit-tick-repaint [--ticks N]
 //
-// Prints key=value lines for bench/run-all; areas are in logical pixels.
+// Prints key=value lines for bench/run-all.sh; areas are in logical pixels.
 
 #include "bench/Figures.h"
 #include "support/offscreen/OffscreenWindow.h"

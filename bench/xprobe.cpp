@@ -14,7 +14,7 @@
 // (the stopwatch key), and reports whether the watched box (by default the
 // stopwatch's face) changed over the run, which tells that it really ran.
 //
-// Results go to standard output as key=value lines for bench/run-all.
+// Results go to standard output as key=value lines for bench/run-all.sh.
 //
 // A frame is recognised by one pixel: the window's client pixel (20,20)
 // turning the drill's light green, which is the board's corner on the drill

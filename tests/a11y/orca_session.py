@@ -8,7 +8,7 @@ for a moment as a finger holds it; reads each utterance from the file the
 speech module writes. The example is understood from its spoken words (the
 numbers read back from Russian by this test's own small reader), solved,
 typed, checked; then a wrong answer, subtraction, the stopwatch, and Esc.
-Every wait is for a condition, with a deadline. Run by run-orca.
+Every wait is for a condition, with a deadline. Run by run-orca.sh.
 """
 
 import decimal
@@ -144,7 +144,7 @@ def solve(at, example, transcript):
 def run():
     transcript = []
     here = os.path.dirname(os.path.abspath(__file__))
-    orca = subprocess.Popen([os.path.join(here, "orca-here")], stdout=open(os.path.join(workdir, "orca.out"), "w"),
+    orca = subprocess.Popen([os.path.join(here, "orca-here.py")], stdout=open(os.path.join(workdir, "orca.out"), "w"),
                             stderr=subprocess.STDOUT)
     app = None
     try:

@@ -10,7 +10,7 @@ with a wrong answer and with subtraction; and checks that the stopwatch does
 not send a name change every second while nobody reads it.
 
 Every wait is for a condition, with a generous deadline, so that a loaded
-machine is slow but not wrong. Run by run-a11y inside its own D-Bus session.
+machine is slow but not wrong. Run by run-a11y.sh inside its own D-Bus session.
 """
 
 import decimal

@@ -24,6 +24,7 @@
 // precision), a tick came early, was lost or doubled, the face did not show
 // the ticks, or the slowness bound was reached.
 
+#include "tests/support/places.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -37,17 +38,20 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const QPoint kStopwatchKey{289 + 25, 620 + 24};
 // Keys a pupil types on while the stopwatch runs: digits, comma, delete,
-// check, and the task button (which never touches the stopwatch).
-const QPoint kBusyPlaces[] = {{79 + 25, 300 + 24}, {149 + 25, 300 + 24}, {219 + 25, 370 + 24},
-                              {79 + 25, 440 + 24}, {149 + 60, 440 + 24}, {289 + 60, 440 + 24},
-                              {494 + 75, 470 + 15}};
+// check, and the task button (which never touches the stopwatch). Clicked
+// where the window's own tables put them.
+std::vector<QPoint> BusyPlaces() {
+  namespace places = kramelit::places;
+  return {places::Typing('5'), places::Typing('6'), places::Typing('2'), places::Typing(','),
+          places::Delete(),    places::Check(),     places::kTask};
+}
 
 int FaceSeconds(TForm1& form) {
   const int dm = form.Ldm->Caption().toInt(), m = form.Lm->Caption().toInt();
@@ -139,15 +143,18 @@ int main(int argc, char** argv) {
   };
 
   std::mt19937 pupil(12345);
+  const std::vector<QPoint> busyPlaces = BusyPlaces();
+  // Read before the clock starts: the first look-up loads the keys' pictures.
+  const QPoint stopwatchKey = kramelit::places::Stopwatch();
   QTimer typing;
   typing.setInterval(330);
   QObject::connect(&typing, &QTimer::timeout, [&] {
-    const QPoint at = kBusyPlaces[pupil() % std::size(kBusyPlaces)];
+    const QPoint at = busyPlaces[pupil() % busyPlaces.size()];
     QTest::mouseClick(form.get(), Qt::LeftButton, {}, at);
   });
 
   beforeClick = Clock::now();
-  QTest::mouseClick(form.get(), Qt::LeftButton, {}, kStopwatchKey);
+  QTest::mouseClick(form.get(), Qt::LeftButton, {}, stopwatchKey);
   afterClick = Clock::now();
   if (!form->Timer1->Enabled()) {
     std::fprintf(stderr, "drift: FAIL: the stopwatch key did not start the timer\n");

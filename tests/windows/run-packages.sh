@@ -10,16 +10,14 @@
 #    program into the user's folder with a Start-menu entry and an entry in
 #    "Apps and features"; the program starts from the entry's shortcut; the
 #    uninstaller takes away every file and the registry key.
-#   usage: tests/windows/run-packages <build/windows/packages> <version>
+#   usage: tests/windows/run-packages.sh <build/windows/packages> <version>
 set -uo pipefail
-packages=${1:?usage: run-packages <packages folder> <version>}
-version=${2:?usage: run-packages <packages folder> <version>}
+packages=${1:?usage: run-packages.sh <packages folder> <version>}
+version=${2:?usage: run-packages.sh <packages folder> <version>}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/common.sh"
 name=windows-packages
-need Xvfb xdotool xprop import convert wine python3
-shots=$work/shots
-mkdir -p "$shots"
+source "$here/wine.sh"
+need Xvfb xdpyinfo xdotool xprop import convert wine python3
 base=kramelit-$version-windows-x64
 zip=$packages/$base.zip
 setup=$packages/$base-setup.exe
@@ -27,7 +25,7 @@ setup=$packages/$base-setup.exe
 
 # ---- the zip
 start_wine_session
-place="$work/prefix/drive_c/users/Учитель/Мои программы/Крамелит 1.0"
+place="$workdir/prefix/drive_c/users/Учитель/Мои программы/Крамелит 1.0"
 mkdir -p "$place"
 (cd "$place" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
 folder="$place/Kramelit"
@@ -47,53 +45,53 @@ start_program "$folder/kramelit.exe"
 check_window
 close_with_escape
 export WINEDEBUG=-all
-loaded=$(grep -o 'Loaded L"[^"]*"' "$work/app.log" | sed 's/^Loaded L"//; s/"$//' |
+loaded=$(grep -o 'Loaded L"[^"]*"' "$workdir/app.log" | sed 's/^Loaded L"//; s/"$//' |
   grep -i 'Kramelit\\\\.*\.dll$' | sed 's/.*Kramelit\\\\//; s/\\\\/\//g' | tr 'A-Z' 'a-z' | sort -u)
 present=$(cd "$folder" && find . -iname '*.dll' | sed 's|^\./||' | tr 'A-Z' 'a-z' | sort -u)
 if [[ $loaded != "$present" ]]; then
   diff <(echo "$present") <(echo "$loaded") >&2
   fail "the DLLs in the zip (<) are not the ones the program loads (>)"
 fi
-if grep -E 'err:module|not found' "$work/app.log" >&2; then fail "a DLL was not found"; fi
+if grep -E 'err:module|not found' "$workdir/app.log" >&2; then fail "a DLL was not found"; fi
 echo "$name: the zip runs from '$folder' and loads exactly its $(echo "$present" | wc -l) DLLs"
 wineserver -k
-wait_until 20 '! pgrep -u "$(id -u)" -f "$work/prefix" >/dev/null' || true
+prefix_unused() { ! pgrep -u "$(id -u)" -f "$workdir/prefix" >/dev/null; }
+wait_until 20 prefix_unused || true
 kill "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
-rm -rf "$work/prefix"
+rm -rf "$workdir/prefix"
 
 # ---- the installer
 start_wine_session
 drive=$WINEPREFIX/drive_c
 snapshot() { (cd "$drive" && find . -path ./windows -prune -o -path './users/*/Temp' -prune -o -print | sort); }
-snapshot >"$work/before"
-wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the installer failed: $(cat "$work/setup.log")"
+snapshot >"$workdir/before"
+wine "$setup" /S >"$workdir/setup.log" 2>&1 || fail "the installer failed: $(cat "$workdir/setup.log")"
 wine_settles 120 "the installer"
 user=$(wine cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
 appdata=$drive/users/$user/AppData
 installed=$appdata/Local/Programs/Kramelit
 [[ -f $installed/kramelit.exe ]] || fail "nothing installed in $installed"
-(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$work/installed"
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$workdir/installed"
 (cd "$packages/stage/Kramelit" && find . -type f | sed 's|^\./||' | sort; echo uninstall.exe) |
-  sort >"$work/expected"
-diff "$work/expected" "$work/installed" >&2 || fail "the installed files are not the portable folder's"
+  sort >"$workdir/expected"
+diff "$workdir/expected" "$workdir/installed" >&2 || fail "the installed files are not the portable folder's"
 link="$appdata/Roaming/Microsoft/Windows/Start Menu/Programs/Крамелит.lnk"
 [[ -f $link ]] || fail "no Start-menu entry Крамелит.lnk"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kramelit'
 # Exported as a .reg file (UTF-16): the console would show "?" for Cyrillic.
-wine reg export "$key" "$(winepath -w "$work/entry.reg")" >/dev/null 2>&1 ||
+wine reg export "$key" "$(winepath -w "$workdir/entry.reg")" >/dev/null 2>&1 ||
   fail "no Apps-and-features entry $key"
-entry=$(iconv -f UTF-16 -t UTF-8 "$work/entry.reg" | tr -d '\r')
+entry=$(iconv -f UTF-16 -t UTF-8 "$workdir/entry.reg" | tr -d '\r')
 for want in '"DisplayName"="Крамелит"' "\"DisplayVersion\"=\"$version\"" \
   '"Publisher"="Крамелит developers"' '"UninstallString"=' '"DisplayIcon"='; do
   [[ $entry == *"$want"* ]] || fail "the Apps-and-features entry lacks '$want': $entry"
 done
 # The program from the Start-menu entry: the shell resolves the shortcut.
-(exec wine start /wait "$(winepath -w "$link")") >"$work/app.log" 2>&1 &
+(exec wine start /wait "$(winepath -w "$link")") >"$workdir/app.log" 2>&1 &
 app_pid=$!
-window=""
-wait_until 60 'window=$(xdotool search --onlyvisible --name "^Крамелит$" 2>/dev/null | head -n 1); [[ -n $window ]]' ||
-  fail "the Start-menu entry started no window"
+track "$app_pid"
+window=$(find_window 60) || fail "the Start-menu entry started no window"
 check_window
 close_with_escape
 echo "$name: installed silently into $installed, started from the Start menu"
@@ -101,13 +99,13 @@ echo "$name: installed silently into $installed, started from the Start menu"
 # the session's last program), the uninstaller; it copies itself aside and
 # runs from there, and wineserver -w waits for that copy too.
 wine_settles 60 "the program from the Start menu"
-wine "$installed/uninstall.exe" /S >"$work/uninstall.log" 2>&1
+wine "$installed/uninstall.exe" /S >"$workdir/uninstall.log" 2>&1
 wine_settles 120 "the uninstaller"
-[[ -e $installed ]] && { cat "$work/uninstall.log" >&2; ls -la "$installed" >&2; fail "the uninstaller left $(cd "$installed" && find . | head)"; }
+[[ -e $installed ]] && { cat "$workdir/uninstall.log" >&2; ls -la "$installed" >&2; fail "the uninstaller left $(cd "$installed" && find . | head)"; }
 [[ -e $link ]] && fail "the uninstaller left the Start-menu entry"
 wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left the registry key $key"
 grep -i -n 'kramelit' "$WINEPREFIX/user.reg" "$WINEPREFIX/system.reg" >&2 &&
   fail "the registry still names the program (above)"
-snapshot >"$work/after"
-diff "$work/before" "$work/after" >&2 || fail "files are left after the uninstaller (above)"
+snapshot >"$workdir/after"
+diff "$workdir/before" "$workdir/after" >&2 || fail "files are left after the uninstaller (above)"
 echo "$name: PASS (the uninstaller left no file and no key)"

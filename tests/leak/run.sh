@@ -11,31 +11,29 @@
 # must show the typed answer, the verdict, both counters, the other mode's
 # topic and the stopwatch's seconds changing where each should, so clicks
 # that miss their keys (stale coordinates, a moved window) fail it.
-#   usage: tests/leak/run <build folder>     (uses <build>/window/kramelit)
+#   usage: tests/leak/run.sh <build folder>    (uses <build>/window/kramelit)
 # Leaks inside the system's libraries that live until exit (fontconfig's
 # configuration, glib's per-thread contexts, libdbus) are suppressed in
 # tests/leak/system.supp; every suppression is named for what it hides and
 # names a system function at the allocation, never ours.
 set -uo pipefail
-build=${1:?usage: tests/leak/run <build folder>}
+build=${1:?usage: tests/leak/run.sh <build folder>}
 here=$(cd "$(dirname "$0")" && pwd)
 program="$build/window/kramelit"
 [[ -x $program ]] || { echo "leak: $program is not built" >&2; exit 1; }
-for tool in valgrind Xvfb xdotool xdpyinfo import compare convert; do
-  command -v "$tool" >/dev/null || { echo "leak: $tool is not installed" >&2; exit 77; }
-done
+name=leak
+source "$here/../support/desktop.sh"
+# Without its tools the run is skipped (77), not failed: the soak and a
+# build without valgrind take it so.
+if ! missing=$( (need valgrind Xvfb xdotool xdpyinfo import compare convert) 2>&1); then
+  echo "${missing/FAIL: /}; skipped" >&2
+  exit 77
+fi
 
-work=$(mktemp -d)
 keep="$build/tests/leak"
 mkdir -p "$keep"
-cleanup() {
-  [[ -n "${vg_pid:-}" ]] && kill "$vg_pid" 2>/dev/null
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "leak: FAIL: $*" >&2; exit 1; }
-source "$here/../support/xvfb.sh"
+# The keys' and buttons' middles, from the window's own tables.
+load_places "$build/tests/support/kramelit-places"
 
 export QT_QPA_PLATFORM=xcb
 # The widgets draw in software; leaving the GL client libraries out keeps
@@ -44,13 +42,13 @@ export QT_XCB_GL_INTEGRATION=none
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 
 # The web-page key hands its address to xdg-open; this one only notes it.
-mkdir -p "$work/bin"
-cat >"$work/bin/xdg-open" <<STUB
+mkdir -p "$workdir/bin"
+cat >"$workdir/bin/xdg-open" <<STUB
 #!/bin/sh
-echo "\$@" >>"$work/opened"
+echo "\$@" >>"$workdir/opened"
 STUB
-chmod +x "$work/bin/xdg-open"
-export PATH="$work/bin:$PATH"
+chmod +x "$workdir/bin/xdg-open"
+export PATH="$workdir/bin:$PATH"
 
 # One report per run, named by this script's process: runs of the soak and
 # of ctest may share a build folder and run at the same time.
@@ -62,26 +60,27 @@ SECONDS=0
 export G_SLICE=always-malloc G_DEBUG=gc-friendly
 # The web-page key starts xdg-open through a fork; the forked copy of the
 # program is not the program and is not reported.
-# A fresh server and the program on it; 1 when the window does not come.
+# A fresh server and the program on it; 1 when the window does not come
+# within a minute (memcheck makes the start slow).
 start() {
-  fresh_xvfb "$work" || return 1
+  fresh_xvfb "$workdir" || { track "$xvfb_pid"; return 1; }
+  track "$xvfb_pid"
   valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99 --num-callers=40 \
     --child-silent-after-fork=yes \
     --suppressions="$here/system.supp" --log-file="$log.%p" \
-    "$program" >"$work/app.log" 2>&1 &
+    "$program" >"$workdir/app.log" 2>&1 &
   vg_pid=$!
+  track "$vg_pid"
   program_pid=$vg_pid  # valgrind runs the program in its own process
   window=""
-  for _ in $(seq 240); do
-    window=$(xdotool search --name '^Крамелит$' 2>/dev/null | head -n 1)
-    [[ -n "$window" ]] && return 0
-    kill -0 "$vg_pid" 2>/dev/null || break
-    sleep 0.25
-  done
-  why="no window appeared on $DISPLAY; log: $(cat "$work/app.log"); Xvfb: $(cat "$work/xvfb.log")"
+  wait_until 60 window_or_gone && [[ -n $window ]] && return 0
+  why="no window appeared on $DISPLAY; log: $(cat "$workdir/app.log"); Xvfb: $(cat "$workdir/xvfb.log")"
   return 1
 }
+# The window titled Крамелит, once shown, into `window`, or the program has
+# ended.
+window_or_gone() { window_titled window '^Крамелит$' || gone "$vg_pid"; }
 # While other tests start and stop servers of their own, a new server has
 # now and then been refused to the program right after it answered
 # xdpyinfo (the machine's doing, not the program's): a second and a third
@@ -91,104 +90,93 @@ for attempt in 1 2 3; do
   echo "leak: attempt $attempt: $why" >&2
   kill "${vg_pid:-}" "${xvfb_pid:-}" 2>/dev/null
   wait "${vg_pid:-}" "${xvfb_pid:-}" 2>/dev/null
-  vg_pid="" xvfb_pid=""
 done
 [[ -n "$window" ]] || fail "$why"
 started=$SECONDS
-eval "$(xdotool getwindowgeometry --shell "$window")"
-ox=$X
-oy=$Y
+client_area "$window" || fail "no geometry for window $window"
 # The first frame is up once the board's corner shows the window's green.
-for _ in $(seq 120); do
-  corner=$(import -window root -crop "1x1+$((ox + 20))+$((oy + 20))" -format '%[pixel:p{0,0}]' info: 2>/dev/null)
-  [[ $corner == "srgb(167,241,158)" ]] && break
-  sleep 0.5
-done
-[[ $corner == "srgb(167,241,158)" ]] || fail "the window was never drawn (corner $corner)"
+corner_green() { [[ $(pixel first 20 20) == "srgb(167,241,158)" ]]; }
+shot_seconds=60
+shot_until first corner_green || fail "the window was never drawn (corner $(pixel first 20 20))"
 sleep 1
 
-# No --sync: it waits for the pointer to move, forever when it is there already.
-click() { xdotool mousemove $((ox + $1)) $((oy + $2)) sleep 0.05 click 1; sleep 0.15; }
-key() {  # the centre of a keypad key by its label
-  case $1 in
-    5) click 104 324 ;; 6) click 174 324 ;; 7) click 244 324 ;; 8) click 314 324 ;; 9) click 384 324 ;;
-    0) click 104 394 ;; 1) click 174 394 ;; 2) click 244 394 ;; 3) click 314 394 ;; 4) click 384 394 ;;
-    ,) click 104 464 ;; del) click 209 464 ;; check) click 349 464 ;;
-  esac
+# A click on a key or button by its name in the build's list. Not
+# desktop.sh's click: its move waits (--sync) until the pointer has moved,
+# and Debian 12's xdotool (3.20160805) waits 15 s for a pointer that is
+# there already, longer than desktop.sh's click allows: the second of two
+# presses of one key failed.
+# The pause after each keeps the pace a pupil's, which memcheck's slow
+# program keeps up with.
+key() { click_unsynced ${places[$1]:?no place named $1}; }
+click_unsynced() {  # x y (client coordinates)
+  local sx sy
+  read -r sx sy <<<"$(at "$1" "$2")"
+  xdotool mousemove "$sx" "$sy" sleep 0.05 click 1 || fail "xdotool could not click at $sx,$sy"
+  sleep 0.15
 }
 # What the run did, read from the screen: a region of the client area,
 # compared with the same region at the start. Memcheck makes the program
 # slow, so each check waits for the change (up to 60 s).
-shot() { import -window root "$work/$1.png"; }
-differs() {  # name-a name-b x y w h: how many pixels differ in the box
-  local geometry="$5x$6+$((ox + $3))+$((oy + $4))" count
-  convert "$work/$1.png" -crop "$geometry" +repage "$work/crop-a.png"
-  convert "$work/$2.png" -crop "$geometry" +repage "$work/crop-b.png"
-  count=$(compare -metric AE -fuzz 5% "$work/crop-a.png" "$work/crop-b.png" null: 2>&1)
-  [[ $count =~ ^[0-9]+$ ]] || fail "compare: $count"
-  echo "$count"
-}
-expect_change() {  # what x y w h
-  local what=$1 count=0
-  for _ in $(seq 120); do
-    shot now
-    count=$(differs start now "$2" "$3" "$4" "$5")
-    [[ $count -gt 20 ]] && { done_list+=("$what ($count px)"); return; }
-    sleep 0.5
-  done
-  fail "$what: the box ($2, $3, $4 x $5) is as it was at the start; the clicks did not land"
-}
 done_list=()
-
-task() { click 569 485; }
-add() { click 584 195; }
-subtract() { click 584 230; }
-reset() { click 569 127; }
-stopwatch() { click 314 644; }
+expect_change() {  # what x y w h
+  local what=$1
+  shift
+  wait_until 60 differs_from_start "$@" ||
+    fail "$what: the box ($1, $2, $3 x $4) is as it was at the start; the clicks did not land"
+  done_list+=("$what ($count px)")
+}
+differs_from_start() {  # x y w h: more than 20 pixels changed since `start`
+  shot now || return 1
+  count=$(changed start now "$@") || fail "the screenshots could not be compared"
+  ((count > 20))
+}
 
 shot start
 for round in 1 2 3; do
-  for k in 3 , 5 0 del; do key "$k"; done
+  for k in 3 comma 5 0 delete; do key "$k"; done
   [[ $round -eq 1 ]] && expect_change "the answer typed" 50 110 387 55
   # 3,51207 has more decimals than any result: a certain error.
-  for k in check 1 2 , 0 7 check; do key "$k"; done
+  for k in check 1 2 comma 0 7 check; do key "$k"; done
   if [[ $round -eq 1 ]]; then
     expect_change "the verdict shown" 310 166 120 36
     expect_change "the errors counted" 494 62 57 36
   fi
-  task
+  key task
   [[ $round -eq 1 ]] && expect_change "the tasks counted" 494 18 57 38
-  for k in 0 0 , , 5 check del del del check; do key "$k"; done
-  subtract
+  for k in 0 0 comma comma 5 check delete delete delete check; do key "$k"; done
+  key subtraction
   [[ $round -eq 1 ]] && expect_change "the topic of subtraction" 34 50 418 35
-  for k in 9 , 9 check; do key "$k"; done
-  add
-  click 509 195  # the dot over the addition button: nothing
-  reset
+  for k in 9 comma 9 check; do key "$k"; done
+  key addition
+  # The dot over the addition button (Sh_ind, 504,190 10x10 in the layout),
+  # which no list of keys names: a click on it does nothing.
+  click_unsynced 509 195
+  key reset
 done
-stopwatch
+key stopwatch
 sleep 3
-stopwatch
+key stopwatch
 expect_change "the stopwatch's seconds" 203 538 32 73
-stopwatch
+key stopwatch
 sleep 1.5
-click 384 644  # the web page
+key web
 # A press on one key let go on another clicks neither.
-xdotool mousemove $((ox + 104)) $((oy + 324)) sleep 0.05 mousedown 1 sleep 0.1 \
-  mousemove $((ox + 314)) $((oy + 394)) sleep 0.1 mouseup 1
+read -r press_x press_y <<<"$(at ${places[5]})"
+read -r release_x release_y <<<"$(at ${places[3]})"
+xdotool mousemove "$press_x" "$press_y" sleep 0.05 mousedown 1 sleep 0.1 \
+  mousemove "$release_x" "$release_y" sleep 0.1 mouseup 1
 sleep 0.2
 xdotool type --window "$window" "12,5"
 xdotool key --window "$window" Return BackSpace
 sleep 0.5
 xdotool key --window "$window" Escape
 
-for _ in $(seq 240); do kill -0 "$vg_pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$vg_pid" 2>/dev/null && fail "Esc did not close the program"
+# Memcheck's leak search at the end takes a while.
+wait_until 60 gone "$vg_pid" || fail "Esc did not close the program"
 wait "$vg_pid"
 status=$?
-vg_pid=""
 
-[[ -s "$work/opened" ]] || fail "the web-page key asked for no page; the clicks did not reach the program"
+[[ -s "$workdir/opened" ]] || fail "the web-page key asked for no page; the clicks did not reach the program"
 done_list+=("the web page asked for")
 
 main_log="$log.$program_pid"

@@ -11,7 +11,7 @@
 # launches in the same round. The second holds every other figure for the
 # drill and the baseline, their ratio, the target and whether it holds.
 #
-#   bench/run-all <builddir>
+#   bench/run-all.sh <builddir>
 #
 # Settings (environment): BENCH_IDLE_SECONDS (120, in BENCH_IDLE_ROUNDS rounds
 # of each program in turn, 6), BENCH_STARTUP_RUNS (21 rounds of the four
@@ -26,7 +26,7 @@
 # table says which targets hold.
 set -uo pipefail
 
-build=${1:?usage: bench/run-all <builddir>}
+build=${1:?usage: bench/run-all.sh <builddir>}
 idle_seconds=${BENCH_IDLE_SECONDS:-120}
 idle_rounds=${BENCH_IDLE_ROUNDS:-6}
 startup_runs=${BENCH_STARTUP_RUNS:-21}
@@ -34,7 +34,9 @@ click_cycles=${BENCH_CLICK_CYCLES:-3400}
 ticks=${BENCH_TICKS:-3600}
 press_samples=${BENCH_PRESS_SAMPLES:-400}
 
-fail() { echo "bench: $*" >&2; exit 1; }
+name=bench
+source "$(dirname "$0")/../tests/support/desktop.sh"
+need_hint=scripts/install-deps
 
 program=$build/window/kramelit
 baseline=$build/bench/baseline/kramelit-baseline
@@ -43,23 +45,15 @@ peer=$build/bench/kramelit-peer
 xprobe=$build/bench/kramelit-xprobe
 for binary in "$program" "$baseline" "$empty" "$peer" "$xprobe" "$build/bench/kramelit-drill-bench" \
               "$build/bench/kramelit-click-latency" "$build/bench/kramelit-tick-repaint" \
-              "$build/bench/kramelit-long-answer"; do
+              "$build/bench/kramelit-long-answer" "$build/tests/support/kramelit-places"; do
   [[ -x $binary ]] || fail "$binary is not built (configure with KRAMELIT_BUILD_BENCH=ON and build)"
 done
-for tool in Xvfb xdotool awk dbus-run-session; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps)"
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+need Xvfb xdpyinfo xdotool awk dbus-run-session
+# The stopwatch key's middle, from the window's own tables.
+load_places "$build/tests/support/kramelit-places"
 
 # Qt wants a private runtime directory; one of our own keeps its warning out.
-export XDG_RUNTIME_DIR=$work/runtime
+export XDG_RUNTIME_DIR=$workdir/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_LOGGING_RULES
 
@@ -69,69 +63,72 @@ step() { echo "bench: $*" >&2; }
 
 step "drill alone (Google Benchmark)"
 "$build/bench/kramelit-drill-bench" --benchmark_format=csv --benchmark_min_time=0.3 \
-  >"$work/drill.csv" 2>"$work/drill.log" || fail "drill benchmark failed: $(cat "$work/drill.log")"
+  >"$workdir/drill.csv" 2>"$workdir/drill.log" || fail "drill benchmark failed: $(cat "$workdir/drill.log")"
 per_second() {  # benchmark name -> items per second, or "error"
   awk -F, -v n="\"$1\"" '$1 == n { if ($9 != "") print "error"; else printf "%.0f", $7; exit }' \
-    "$work/drill.csv"
+    "$workdir/drill.csv"
 }
 
 step "repaint per stopwatch tick ($ticks ticks, offscreen)"
-"$build/bench/kramelit-tick-repaint" --ticks "$ticks" >"$work/tick.txt" 2>"$work/tick.log" ||
-  fail "tick run failed: $(cat "$work/tick.log")"
+"$build/bench/kramelit-tick-repaint" --ticks "$ticks" >"$workdir/tick.txt" 2>"$workdir/tick.log" ||
+  fail "tick run failed: $(cat "$workdir/tick.log")"
 
 for scale in 1 2; do
   step "click latency at scale $scale ($click_cycles cycles, offscreen)"
   "$build/bench/kramelit-click-latency" --scale "$scale" --cycles "$click_cycles" \
-    >"$work/click$scale.txt" 2>"$work/click$scale.log" ||
-    fail "click run at scale $scale failed: $(cat "$work/click$scale.log")"
+    >"$workdir/click$scale.txt" 2>"$workdir/click$scale.log" ||
+    fail "click run at scale $scale failed: $(cat "$workdir/click$scale.log")"
 done
 
 step "key presses as the answer grows, and the heap after many ($press_samples samples, offscreen)"
-"$build/bench/kramelit-long-answer" --samples "$press_samples" >"$work/long.txt" 2>"$work/long.log" ||
-  fail "long-answer run failed: $(cat "$work/long.log")"
+"$build/bench/kramelit-long-answer" --samples "$press_samples" >"$workdir/long.txt" 2>"$workdir/long.log" ||
+  fail "long-answer run failed: $(cat "$workdir/long.log")"
 
 # A private X display for the whole-process figures; Xvfb picks a free number.
 # It never resets: a server resets each time its last client leaves (here,
 # between the idle rounds), and on a machine where other X servers come and
 # go a reset that finds its socket file gone makes it anew; twice that left
 # the next round's XOpenDisplay waiting for ever on the other socket.
-Xvfb -displayfd 3 -screen 0 1600x1600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+# start_xvfb runs `Xvfb` in a background subshell of its own, which this
+# function replaces with the server itself (exec), -noreset added, so that
+# the pid start_xvfb keeps and checks is the server's.
+Xvfb() { exec Xvfb "$@" -noreset; }
+start_xvfb 1600x1600
+unset -f Xvfb
+export QT_QPA_PLATFORM=xcb
 
 for scale in 1 2; do
   step "start-up and memory on Xvfb at scale $scale ($startup_runs rounds of four, rotated)"
   QT_SCALE_FACTOR=$scale dbus-run-session -- "$xprobe" startup --runs "$startup_runs" \
     program="$program" empty="$empty" baseline="$baseline" peer="$peer" \
-    >"$work/startup$scale.txt" 2>"$work/startup$scale.log" ||
-    fail "start-up probe at scale $scale failed: $(cat "$work/startup$scale.log")"
+    >"$workdir/startup$scale.txt" 2>"$workdir/startup$scale.log" ||
+    fail "start-up probe at scale $scale failed: $(cat "$workdir/startup$scale.log")"
 done
 # The idle figures are small and the machine's noise is not, so the two
 # programs take turns, and each figure is the mean of its rounds.
 round_seconds=$(awk -v s="$idle_seconds" -v r="$idle_rounds" 'BEGIN { printf "%.1f", s / r }')
 for ((round = 1; round <= idle_rounds; round++)); do
   step "idle with the stopwatch running, round $round of $idle_rounds (${round_seconds}s)"
-  dbus-run-session -- "$xprobe" idle --seconds "$round_seconds" --click 314,644 "$program" \
-    >"$work/idle.$round.txt" 2>"$work/idle.log" || fail "idle run failed: $(cat "$work/idle.log")"
+  dbus-run-session -- "$xprobe" idle --seconds "$round_seconds" --click "${places[stopwatch]/ /,}" \
+    "$program" >"$workdir/idle.$round.txt" 2>"$workdir/idle.log" ||
+    fail "idle run failed: $(cat "$workdir/idle.log")"
   step "idle baseline, its text changing once a second, round $round (${round_seconds}s)"
   dbus-run-session -- "$xprobe" idle --seconds "$round_seconds" --watch 40,40,120,12 "$baseline" \
-    --tick >"$work/idle-base.$round.txt" 2>"$work/idle-base.log" ||
-    fail "idle baseline run failed: $(cat "$work/idle-base.log")"
+    --tick >"$workdir/idle-base.$round.txt" 2>"$workdir/idle-base.log" ||
+    fail "idle baseline run failed: $(cat "$workdir/idle-base.log")"
 done
 # The mean of KEY over the rounds' files, and whether every round has it at 1.
-mean_of() { cat "$work/$1".*.txt | awk -F= -v k="$2" '$1 == k { s += $2; n++ } END { if (n) printf "%.2f", s / n }'; }
-every() { [[ $(cat "$work/$1".*.txt | awk -F= -v k="$2" '$1 == k && $2 != 1 { bad++ } END { print bad + 0 }') == 0 ]]; }
+mean_of() { cat "$workdir/$1".*.txt | awk -F= -v k="$2" '$1 == k { s += $2; n++ } END { if (n) printf "%.2f", s / n }'; }
+every() { [[ $(cat "$workdir/$1".*.txt | awk -F= -v k="$2" '$1 == k && $2 != 1 { bad++ } END { print bad + 0 }') == 0 ]]; }
 {
   echo "idle.cpu_ms_per_min=$(mean_of idle idle.cpu_ms_per_min)"
   echo "idle.sched_ms_per_min=$(mean_of idle idle.sched_ms_per_min)"
   every idle idle.face_changed && echo "idle.face_changed=1" || echo "idle.face_changed=0"
-} >"$work/idle.txt"
+} >"$workdir/idle.txt"
 {
   echo "idle.cpu_ms_per_min=$(mean_of idle-base idle.cpu_ms_per_min)"
   echo "idle.sched_ms_per_min=$(mean_of idle-base idle.sched_ms_per_min)"
-} >"$work/idle-base.txt"
+} >"$workdir/idle-base.txt"
 
 # --- the table ---------------------------------------------------------------
 
@@ -151,7 +148,7 @@ srow() { srows+=("$(printf '%s\t' "$@")"); }
 # both VALUE OP LIMIT VALUE OP LIMIT -> yes/no
 both() { [[ $(holds "$1" "$2" "$3") == yes && $(holds "$4" "$5" "$6") == yes ]] && echo yes || echo NO; }
 for scale in 1 2; do
-  s=$work/startup$scale.txt
+  s=$workdir/startup$scale.txt
   frame_goal=$([[ $scale == 1 ]] && echo 1.30 || echo 1.35)
   rss_goal=$([[ $scale == 1 ]] && echo 1.10 || echo 1.15)
   # fig KEY -> the four medians; pair FIGURE -> the three paired ratios
@@ -178,7 +175,7 @@ for scale in 1 2; do
     "$(holds "${r[1]}" "<=" "$rss_goal")"
 done
 
-i=$work/idle.txt; ib=$work/idle-base.txt
+i=$workdir/idle.txt; ib=$workdir/idle-base.txt
 p_cpu=$(get "$i" idle.cpu_ms_per_min); b_cpu=$(get "$ib" idle.cpu_ms_per_min)
 p_sched=$(get "$i" idle.sched_ms_per_min); b_sched=$(get "$ib" idle.sched_ms_per_min)
 # The kernel counts utime+stime in 10 ms ticks, a few of them a minute; its
@@ -193,7 +190,7 @@ fi
 row "  same in utime+stime (ms/min, counted in 10 ms ticks)" "$p_cpu" "$b_cpu" "$(ratio "$p_cpu" "$b_cpu")" \
   "" ""
 
-l=$work/long.txt
+l=$workdir/long.txt
 p10=$(us_to_ms "$(get "$l" press.at_10.p50_us)")
 for n in 10 1000 10000 100000; do
   p=$(us_to_ms "$(get "$l" "press.at_$n.p50_us")"); m=$(us_to_ms "$(get "$l" "press.at_$n.mean_us")")
@@ -208,7 +205,7 @@ for n in 0 500 5000; do
     "$(awk -v k="$kb" 'BEGIN { print (k <= 512 && k >= -512) ? "yes" : "NO" }')"
 done
 
-t=$work/tick.txt
+t=$workdir/tick.txt
 outside=$(get "$t" tick.outside_digits_px)
 unpainted=$(get "$t" tick.ticks_without_paint)
 verdict=$([[ $outside == 0 && $unpainted == 0 ]] && echo yes || echo NO)
@@ -220,7 +217,7 @@ row "  painted outside the digit labels in $(get "$t" tick.ticks) ticks (px)" "$
 row "  repaint's cost per tick, offscreen (us, mean)" "$(get "$t" tick.mean_us)" "" "" "record" ""
 
 for scale in 1 2; do
-  c=$work/click$scale.txt
+  c=$workdir/click$scale.txt
   limit=$([[ $scale == 1 ]] && echo 2 || echo 4)
   b50=$(us_to_ms "$(get "$c" click.baseline.p50_us)"); b99=$(us_to_ms "$(get "$c" click.baseline.p99_us)")
   p50=$(us_to_ms "$(get "$c" click.all.p50_us)"); p99=$(us_to_ms "$(get "$c" click.all.p99_us)")

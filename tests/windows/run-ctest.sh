@@ -4,20 +4,16 @@
 #
 # Runs the Windows build's tests (ctest --preset windows) under Wine on a
 # virtual X display of their own, with one Wine server kept up for the run.
-#   usage: tests/windows/run-ctest [ctest arguments]
+#   usage: tests/windows/run-ctest.sh [ctest arguments]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-source "$root/tests/support/xvfb.sh"
-fail() { echo "test-windows: FAIL: $*" >&2; exit 1; }
-work=$(mktemp -d)
+name=test-windows
+source "$root/tests/support/desktop.sh"
 export WINEPREFIX=$root/build/windows/wine WINEARCH=win64 WINEDEBUG=-all
-cleanup() {
-  wineserver -k 2>/dev/null
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fresh_xvfb "$work" || fail "$why"
+# The run's Wine server ends with it, before its Xvfb.
+end_wine() { wineserver -k 2>/dev/null; }
+on_exit end_wine
+start_xvfb 1024x800
 [[ -f $WINEPREFIX/system.reg ]] || "$root/packaging/windows/wine-prefix" "$WINEPREFIX"
 # One server for every test program, instead of one started and stopped
 # for each. The first program of a session starts Wine's services, and the

@@ -5,25 +5,19 @@
 # Started where there is no display to open the window on, the program says
 # so in one line of its own and ends with status 1; where there is one, or
 # where its platform needs none, it starts as before.
-#   usage: tests/package/no-display <kramelit>
+#   usage: tests/package/no-display.sh <kramelit>
 set -uo pipefail
-program=${1:?usage: no-display <kramelit>}
-for tool in Xvfb weston timeout; do
-  command -v "$tool" >/dev/null || { echo "no-display: $tool is missing (scripts/install-deps --test)" >&2; exit 1; }
-done
+program=${1:?usage: no-display.sh <kramelit>}
+name=no-display
+source "$(dirname "$0")/../support/desktop.sh"
+need Xvfb xdpyinfo weston timeout
 
-work=$(mktemp -d)
-runtime="$work/runtime"
+runtime="$workdir/runtime"
 mkdir -m 700 "$runtime"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# wrong MESSAGE: a case that did not go as expected; the other cases still
+# run, and the test fails at the end.
 failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+wrong() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A display number that no server holds: no socket, no lock file.
 dead=59000
@@ -34,30 +28,30 @@ while [[ -e /tmp/.X11-unix/X$dead || -e /tmp/.X$dead-lock ]]; do dead=$((dead + 
 run() {
   local name=$1; shift
   env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-    XDG_RUNTIME_DIR="$runtime" HOME="$work" "$@" \
-    timeout 3 "$program" >"$work/$name.out" 2>"$work/$name.err"
-  echo $? >"$work/$name.status"
+    XDG_RUNTIME_DIR="$runtime" HOME="$workdir" "$@" \
+    timeout 3 "$program" >"$workdir/$name.out" 2>"$workdir/$name.err"
+  echo $? >"$workdir/$name.status"
 }
 
 # expect_refusal <name> <text the line must contain>
 expect_refusal() {
   local name=$1 text=$2 status lines
-  status=$(cat "$work/$name.status")
-  lines=$(cat "$work/$name.out" "$work/$name.err" | wc -l)
-  [[ $status == 1 ]] || fail "$name: status $status, not 1"
-  [[ $lines == 1 ]] || fail "$name: $lines lines of output, not one"
-  grep -q "^kramelit: no display to open the window on: .*$text" "$work/$name.err" ||
-    fail "$name: the line does not say '$text'"
-  grep -qi 'reinstall\|qt.qpa' "$work/$name.err" && fail "$name: Qt's own message came through"
-  sed "s/^/  $name: /" "$work/$name.err"
+  status=$(cat "$workdir/$name.status")
+  lines=$(cat "$workdir/$name.out" "$workdir/$name.err" | wc -l)
+  [[ $status == 1 ]] || wrong "$name: status $status, not 1"
+  [[ $lines == 1 ]] || wrong "$name: $lines lines of output, not one"
+  grep -q "^kramelit: no display to open the window on: .*$text" "$workdir/$name.err" ||
+    wrong "$name: the line does not say '$text'"
+  grep -qi 'reinstall\|qt.qpa' "$workdir/$name.err" && wrong "$name: Qt's own message came through"
+  sed "s/^/  $name: /" "$workdir/$name.err"
 }
 
 # expect_start <name>: the program was still running when timeout ended it.
 expect_start() {
   local name=$1 status
-  status=$(cat "$work/$name.status")
-  [[ $status == 124 ]] || { fail "$name: ended with status $status instead of running"; sed "s/^/  /" "$work/$name.err"; }
-  grep -q '^kramelit: no display' "$work/$name.err" && fail "$name: refused a usable display"
+  status=$(cat "$workdir/$name.status")
+  [[ $status == 124 ]] || { wrong "$name: ended with status $status instead of running"; sed "s/^/  /" "$workdir/$name.err"; }
+  grep -q '^kramelit: no display' "$workdir/$name.err" && wrong "$name: refused a usable display"
   return 0
 }
 
@@ -76,18 +70,15 @@ expect_start offscreen
 run minimal QT_QPA_PLATFORM=minimal
 expect_start minimal
 
-# A live X server, and a live Wayland compositor, are taken.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-live=:$(cat "$work/display")
+# A live X server, and a live Wayland compositor, are taken. (Each run
+# leaves this shell's DISPLAY out and is handed the server's.)
+start_xvfb 1024x800
+live=$DISPLAY
 socket=kramelit-test-$$
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
-  >"$work/weston.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -S $runtime/$socket ]] && break; sleep 0.1; done
+  >"$workdir/weston.log" 2>&1 &
+track $!
+wait_until 10 test -S "$runtime/$socket" || fail "Weston made no socket: $(tail -5 "$workdir/weston.log")"
 
 run live_x DISPLAY="$live"
 expect_start live_x

@@ -1,66 +1,40 @@
 # SPDX-FileCopyrightText: 2026 Крамелит developers
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 #
-# What the Windows tests share: an Xvfb and a Wine prefix of their own, the
-# program's window found and checked, pointer clicks on its keys (client
-# coordinates, at the places the build lists from the window's tables),
-# screenshots and crops of them compared. Source it, then set `name`.
+# What the Windows tests add to desktop.sh: a Wine prefix of their own on
+# their own Xvfb, Wine's processes waited for and ended, the program's
+# window found and checked, its keys clicked at the places the build lists
+# from the window's tables and waited for on the screen, and the example
+# read off the screen and answered. Set `name`, then source it.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-source "$root/tests/support/xvfb.sh"
+source "$root/tests/support/desktop.sh"
+need_hint="scripts/install-deps --windows"
+# A failure shows the end of the program's output under Wine.
+fail_log=$workdir/app.log
+# Wine draws the same pixels every time: boxes are compared exactly.
+changed_fuzz=0%
 
-fail() { echo "$name: FAIL: $*" >&2; [[ -s ${work:-/nonexistent}/app.log ]] && tail -n 20 "$work/app.log" >&2; exit 1; }
-need() {
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps --windows)"
-  done
-}
-
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-  [[ -n ${WINEPREFIX:-} && $WINEPREFIX == "$work"/* ]] && wineserver -k 2>/dev/null
-  [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# The session's Wine server ends with the test (before its Xvfb does); a
+# prefix that is not the test's own is left alone.
+end_wine() { [[ -n ${WINEPREFIX:-} && $WINEPREFIX == "$workdir"/* ]] && wineserver -k 2>/dev/null; }
+on_exit end_wine
 
 # A display and a fresh Wine prefix, both the test's own.
 start_wine_session() {
-  # On a machine where other servers come and go, a new server now and then
-  # does not answer; a second and a third are tried.
-  local attempt
-  for attempt in 1 2 3; do
-    fresh_xvfb "$work" && break
-    echo "$name: attempt $attempt: $why" >&2
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-    ((attempt < 3)) || fail "$why"
-  done
-  export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  start_xvfb 1024x800
+  export WINEPREFIX=$workdir/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   "$root/packaging/windows/wine-prefix" "$WINEPREFIX" || fail "no Wine prefix"
   unset WINEPATH
 }
 
 # wine_reg KEY 'VALUE LINE'...: writes values into the prefix's registry.
 wine_reg() {
-  local key=$1 reg=$work/values.reg
+  local key=$1 reg=$workdir/values.reg
   shift
   printf '%s\r\n' 'REGEDIT4' '' "[$key]" "$@" '' >"$reg"
   wine regedit /S "$(winepath -w "$reg")" >/dev/null 2>&1
   wine_settles 60 "writing the registry"
-}
-
-# wait_until SECONDS 'CONDITION': 0 as soon as it holds, 1 at the deadline.
-wait_until() {
-  local deadline=$((SECONDS + $1))
-  while ((SECONDS < deadline)); do
-    eval "$2" && return 0
-    sleep 0.1
-  done
-  eval "$2"
 }
 
 # wine_settles SECONDS WHAT: waits until every process of the session's Wine
@@ -103,30 +77,39 @@ wine_left() {
 
 # start_program EXE [ARGS]: starts it from its own folder and waits for the
 # window titled Крамелит.
+app_pid=""
 start_program() {
   local exe=$1
   shift
-  (cd "$(dirname "$exe")" && exec wine "$(basename "$exe")" "$@") >"$work/app.log" 2>&1 &
+  (cd "$(dirname "$exe")" && exec wine "$(basename "$exe")" "$@") >"$workdir/app.log" 2>&1 &
   app_pid=$!
+  track "$app_pid"
   window=""
-  wait_until 60 'window=$(xdotool search --onlyvisible --name "^Крамелит$" 2>/dev/null | head -n 1); [[ -n $window ]] || ! kill -0 $app_pid 2>/dev/null'
+  wait_until 60 window_or_gone "$app_pid"
   [[ -n $window ]] || fail "no window titled Крамелит appeared"
 }
+# window_or_gone PID: the window titled Крамелит into `window`, or PID has
+# ended.
+window_or_gone() { window_titled window '^Крамелит$' || gone "$1"; }
 
-shot() { import -window root "$work/$1.png" && cp "$work/$1.png" "$shots/$1.png"; }
-# crop SHOT X Y W H: a digest of the pixels of a box of the client area.
-crop() {
-  convert "$work/$1.png" -crop "$4x$5+$((origin_x + $2))+$((origin_y + $3))" +repage rgb:- |
-    sha1sum | cut -c1-40
+# same_box A B X Y W H: whether screenshots A and B are alike in the box.
+same_box() {
+  local count
+  count=$(changed "$@") || fail "screenshots $1 and $2 could not be compared"
+  ((count == 0))
 }
-crop_now() { import -window root "$work/now.png" && crop now "$@"; }
-same() { [[ $1 == "$2" ]]; }
+# shows_change SHOT X Y W H: whether the screen now differs from SHOT in
+# the box.
+shows_change() {
+  shot now || return 1
+  ! same_box "$1" now "${@:2}"
+}
 
-# The window: its client area at 672 x 739, its title, its icon.
+# The window: its client area at 672 x 739, its title, its icon; a copy of
+# it as first drawn in $workdir/window.png.
 check_window() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  origin_x=$X origin_y=$Y
-  [[ $WIDTH -eq 672 && $HEIGHT -eq 739 ]] || fail "client size is ${WIDTH}x${HEIGHT}, not 672x739"
+  client_area "$window" || fail "no geometry for window $window"
+  [[ $client_w -eq 672 && $client_h -eq 739 ]] || fail "client size is ${client_w}x${client_h}, not 672x739"
   local title
   title=$(xprop -id "$window" _NET_WM_NAME 2>/dev/null)
   [[ $title == *'"Крамелит"' ]] || fail "the window's title is $title"
@@ -134,24 +117,34 @@ check_window() {
   icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -c 2000)
   [[ $icon == *"Icon (32 x 32)"* ]] || fail "the window carries no 32x32 icon: ${icon:0:80}"
   # The first paint comes after the window is mapped.
-  wait_until 20 'import -window root "$work/start.png" && [[ $(convert "$work/start.png" -format "%[pixel:p{$((origin_x + 20)),$((origin_y + 20))}]" info:) == "srgb(167,241,158)" ]]' ||
-    fail "the board's corner does not show the window's green"
+  shot_seconds=20
+  shot_until start corner_green || fail "the board's corner does not show the window's green"
   shot start
-  convert "$work/start.png" -crop "672x739+$origin_x+$origin_y" +repage "$shots/window.png"
-  echo "$name: window ${WIDTH}x${HEIGHT} at ($X,$Y), titled Крамелит, with its icon"
+  convert "$workdir/start.png" -crop "$(box 0 0 672 739)" +repage "$workdir/window.png"
+  echo "$name: window ${client_w}x${client_h} at ($origin_x,$origin_y), titled Крамелит, with its icon"
 }
+corner_green() { [[ $(pixel start 20 20) == "srgb(167,241,158)" ]]; }
 
-# The keys and buttons, at their middles: read_places FILE fills the table
-# from the build's list (`name x y` a line), which comes from the window's
-# own tables; a name missing there fails at its click ("no key").
-declare -A keys=()
+# The keys and buttons, at their middles: read_places FILE fills desktop.sh's
+# `places` from the build's list, which the Windows build writes at build
+# time by running kramelit-places under Wine.
 read_places() {
-  [[ -s $1 ]] || fail "no list of the window's places in $1"
-  local key x y
-  while read -r key x y; do
-    [[ $x =~ ^[0-9]+$ && $y =~ ^[0-9]+$ ]] || fail "$1: not a place: $key $x $y"
-    keys[$key]="$x $y"
-  done <"$1"
+  local file=$1
+  _listed_places() { cp "$file" "$1"; }
+  load_places _listed_places
+}
+# click X Y: desktop.sh's click, but a pointer that is there already is not
+# moved. Debian 12's xdotool (3.20160805), told to move with --sync to
+# where the pointer is, waits 15 s for a move that never comes, longer than
+# desktop.sh's click allows: the second of two clicks on one key failed.
+click() {
+  local sx sy
+  read -r sx sy <<<"$(at "$1" "$2")"
+  if [[ $(xdotool getmouselocation 2>/dev/null) == "x:$sx y:$sy "* ]]; then
+    timeout 10 xdotool click 1
+  else
+    timeout 10 xdotool mousemove --sync "$sx" "$sy" click 1
+  fi || fail "xdotool could not click at $sx,$sy"
 }
 # What each key changes on the screen, so that a click is waited for.
 declare -A watches=(
@@ -160,15 +153,13 @@ declare -A watches=(
 )
 # click_key NAME: a real pointer click, then waits until the screen shows it.
 click_key() {
-  local xy=${keys[$1]} box=${watches[$1]:-}
-  [[ -n $xy ]] || fail "no key $1"
+  local box=${watches[$1]:-}
+  [[ -n ${places[$1]:-} ]] || fail "no key $1"
   [[ -z $box && $1 =~ ^[0-9]$ ]] && box="0 116 490 33"
-  local before=""
-  [[ -n $box ]] && before=$(crop_now $box)
-  set -- $xy
-  xdotool mousemove --sync $((origin_x + $1)) $((origin_y + $2)) click 1
+  [[ -n $box ]] && { shot before_click || fail "no screenshot before the click on $1"; }
+  click_place "$1"
   [[ -n $box ]] || return 0
-  wait_until 10 "! same \"\$(crop_now $box)\" \"$before\"" || fail "a click on ${xy} changed nothing"
+  wait_until 10 shows_change before_click $box || fail "a click on $1 (${places[$1]}) changed nothing"
 }
 
 # The digits and the comma as the program draws them in the answer field.
@@ -185,17 +176,18 @@ calibrate() {
   shot calibrate_comma
   click_key delete
   click_key delete
-  python3 "$root/tests/windows/read_row.py" calibrate "$work/calibrate_12345.png" \
-    "$work/calibrate_67890.png" "$work/calibrate_comma.png" "$origin_x" "$origin_y" \
-    "$work/glyphs.json" || fail "calibration"
+  python3 "$root/tests/windows/read_row.py" calibrate "$workdir/calibrate_12345.png" \
+    "$workdir/calibrate_67890.png" "$workdir/calibrate_comma.png" "$origin_x" "$origin_y" \
+    "$workdir/glyphs.json" || fail "calibration"
 }
 
 # answer_right SHOT addition|subtraction: reads the example in SHOT, types
-# its result and checks it: "верно", and no error counted.
+# its result and checks it: not the verdict of screenshot `wrong_shot`
+# ("ошибка"), and no error counted.
 answer_right() {
-  local numbers answer k errors
-  numbers=$(python3 "$root/tests/windows/read_row.py" read "$work/$1.png" "$origin_x" "$origin_y" \
-    "$work/glyphs.json") || fail "could not read the example"
+  local numbers answer k
+  numbers=$(python3 "$root/tests/windows/read_row.py" read "$workdir/$1.png" "$origin_x" "$origin_y" \
+    "$workdir/glyphs.json") || fail "could not read the example"
   answer=$(python3 - "$2" $numbers <<'PY'
 import sys
 from decimal import Decimal
@@ -206,7 +198,7 @@ print(text.replace(".", ","))
 PY
 )
   echo "$name: $1: the example reads ${numbers/ / $([[ $2 == addition ]] && echo + || echo -) } = $answer"
-  errors=$(crop_now 494 62 57 36)
+  shot "${1}_typing"
   for ((k = 0; k < ${#answer}; k++)); do
     case ${answer:k:1} in
       ,) click_key comma ;;
@@ -215,17 +207,15 @@ PY
   done
   click_key check
   shot "${1}_right"
-  local verdict
-  verdict=$(crop "${1}_right" 310 166 120 36)
-  same "$verdict" "$wrong_verdict" && fail "the right answer $answer was called \"ошибка\""
-  same "$(crop "${1}_right" 494 62 57 36)" "$errors" || fail "the right answer $answer counted an error"
+  same_box "${1}_right" "$wrong_shot" 310 166 120 36 && fail "the right answer $answer was called \"ошибка\""
+  same_box "${1}_right" "${1}_typing" 494 62 57 36 || fail "the right answer $answer counted an error"
 }
 
 close_with_escape() {
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key Escape
   xdotool keyup Escape
-  wait_until 15 "! kill -0 $app_pid 2>/dev/null" || fail "Esc did not end the program"
+  wait_until 15 gone "$app_pid" || fail "Esc did not end the program"
   wait "$app_pid"
   local status=$?
   app_pid=""

@@ -12,15 +12,14 @@ set -uo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() { echo "orca: FAIL: $*" >&2; exit 1; }
+name=orca
+source "$here/../support/desktop.sh"
 
-for tool in Xvfb openbox xdotool dbus-run-session orca speech-dispatcher; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps --test)"
-done
+need Xvfb openbox xdotool dbus-run-session orca speech-dispatcher
 [[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||
-  fail "speech-dispatcher's generic module is missing (scripts/install-deps --test)"
+  fail "speech-dispatcher's generic module is missing ($need_hint)"
 python=/usr/bin/python3
-"$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+"$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed ($need_hint)"
 
 # One Orca session at a time on the machine: Orca gives up when another
 # Orca of the same user is starting, whatever session it reads (checkouts
@@ -28,17 +27,17 @@ python=/usr/bin/python3
 exec 9>"${TMPDIR:-/tmp}/kramelit-orca-test.lock"
 flock -w 180 9 || fail "another Orca test held the lock for three minutes"
 
-workdir=$(mktemp -d)
-cleanup() {
-  [[ -n "${wm_pid:-}" ]] && kill "$wm_pid" 2>/dev/null
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null
-  if [[ -n "${KRAMELIT_ORCA_KEEP:-}" ]]; then echo "orca: kept $workdir"; else rm -rf "$workdir"; fi
+# KRAMELIT_ORCA_KEEP=1 keeps a copy of the run's folder (what Orca and
+# speech-dispatcher wrote) for whoever chases a failure.
+keep_workdir() {
+  local kept
+  kept=$(mktemp -d "${TMPDIR:-/tmp}/kramelit-orca.XXXXXX") &&
+    cp -a "$workdir/." "$kept/" 2>/dev/null
+  echo "orca: kept $kept"
 }
-trap cleanup EXIT
+[[ -n ${KRAMELIT_ORCA_KEEP:-} ]] && on_exit keep_workdir
 
-# shellcheck source=../support/xvfb.sh
-. "$here/../support/xvfb.sh"
-fresh_xvfb "$workdir" 1024x800 || fail "$why"
+start_xvfb 1024x800
 
 # A home of this run's own: Orca's settings (none: its defaults), the
 # speech set-up and the runtime folder, with nothing of the user's desktop.
@@ -69,8 +68,8 @@ CONF
 echo "default_driver=null" >"$HOME/.libao"
 mkdir -p "$workdir/speechd-log"
 
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-wm_pid=$!
+start_wm "$workdir/openbox.log" openbox --sm-disable ||
+  fail "openbox did not manage the screen: $(tail -5 "$workdir/openbox.log")"
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 GTK_MODULES=
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ACCESSIBILITY

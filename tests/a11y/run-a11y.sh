@@ -7,28 +7,15 @@
 # at-spi2-registryd) D-Bus starts on the first request.
 set -uo pipefail
 program=$1
+name=a11y
+source "$(dirname "$0")/../support/desktop.sh"
 
-fail() { echo "a11y: FAIL: $*" >&2; exit 1; }
-
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps --test)"
-done
+need Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher
 # The system's Python, which has pyatspi, whatever python3 comes first in PATH.
 python=/usr/bin/python3
-"$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed (scripts/install-deps --test)"
+"$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed ($need_hint)"
 
-workdir=$(mktemp -d)
-cleanup() {
-  [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x800x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do [[ -s "$workdir/display" ]] && break; sleep 0.1; done
-[[ -s "$workdir/display" ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=":$(cat "$workdir/display")"
+start_xvfb 1024x800
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ACCESSIBILITY
 # A home and runtime folder of this run's own: the bus launcher and Qt write
