@@ -72,5 +72,9 @@ start_wm "$workdir/openbox.log" openbox --sm-disable ||
   fail "openbox did not manage the screen: $(tail -5 "$workdir/openbox.log")"
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 GTK_MODULES=
+# A UTF-8 locale, which every system has: the Orca of Debian 13 under
+# the C locale speaks each Cyrillic letter as "?".
+export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE LC_MESSAGES
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ACCESSIBILITY
 dbus-run-session -- "$python" -B "$here/orca_session.py" "$program" "$spoken" "$workdir"

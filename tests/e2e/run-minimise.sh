@@ -31,7 +31,7 @@ scripts=0
 kwin_do() {  # a KWin script's lines, run on each window whose caption is $1
   local caption=$1
   shift
-  kwin_script "step$((++scripts))-$RANDOM" 'for (const c of workspace.clientList()) {' \
+  kwin_script "step$((++scripts))-$RANDOM" "for (const c of $kwin_windows) {" \
     "  if (c.caption != \"$caption\") continue;" "$@" '}'
 }
 # seen CAPTION: what KWin has of the window titled CAPTION, "X Y WIDTH HEIGHT
@@ -51,7 +51,8 @@ shown_or_ended() { shown || gone "$app"; }
 hidden() { ! shown; }
 cover_shows() { [[ -n $(seen cover) ]]; }
 cover_gone() { [[ -z $(seen cover) ]]; }
-remaps() { grep -acE -- '-> xdg_wm_base@[0-9]+\.get_xdg_surface\(' "$workdir/app.log"; }
+# (xdg_wm_base@3 up to libwayland 1.22, xdg_wm_base#3 from 1.23)
+remaps() { grep -acE -- '-> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(' "$workdir/app.log"; }
 
 # Under the sanitizers, whole allocation stacks: what Qt's Wayland client
 # keeps to the end is told apart from the program's own by its library.

@@ -19,7 +19,7 @@
 # its clients (fresh_xvfb, x_query, xdotool, xprop, xwininfo, import);
 # failing and cleaning up (fail, need, track, on_exit, cleanup); servers and
 # managers (start_xvfb, wm_ready, start_wm, weston_takes_pointer,
-# start_kwin, kwin_script, kwin_query, kwin_surface); the window
+# start_kwin, kwin_windows, kwin_script, kwin_query, kwin_surface); the window
 # (find_window, window_titled, client_area, at, box, click, load_places,
 # click_place); screenshots (shot, shot_until, pixel, changed); the
 # program's end (running, gone, stuck_report, esc_until_exit, wait_exit).
@@ -250,6 +250,10 @@ start_kwin() {
 }
 _kwin_started_or_gone() { [[ -s $workdir/kwin.env ]] || ! kill -0 "$1" 2>/dev/null; }
 
+# kwin_windows: the script expression for KWin's windows: KWin 6 (Debian
+# 13) names the list workspace.windowList(), KWin 5 workspace.clientList().
+kwin_windows='(workspace.windowList ? workspace.windowList() : workspace.clientList())'
+
 # kwin_script NAME LINE...: loads the KWin script made of LINEs under NAME
 # into the KWin on $DBUS_SESSION_BUS_ADDRESS and starts it; each call wants
 # a NAME KWin has not loaded yet. Its print() lines go to $workdir/wm.log.
@@ -270,7 +274,7 @@ kwin_script() {
 # of its own, so that a late answer is not taken for "no window".
 kwin_query() {
   local tag="ask$BASHPID$RANDOM$RANDOM" line
-  kwin_script "$tag" 'for (const c of workspace.clientList()) {' \
+  kwin_script "$tag" "for (const c of $kwin_windows) {" \
     "  if (c.caption == \"$1\") { print(\"$tag = \" + ($2)); break; }" '}' \
     "print(\"$tag end\");" 2>/dev/null || return 1
   _wait_until 10 grep -aq "$tag end" "$workdir/wm.log" || return 1
