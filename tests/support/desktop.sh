@@ -231,6 +231,7 @@ _weston_shows() { xdotool search --onlyvisible --class '^Weston Compositor$' >/d
 # $workdir/wm.log.
 start_kwin() {
   local session
+  _kwin_output_scale "$@"
   cp /usr/bin/kwin_wayland "$workdir/kwin_wayland"
   env KWIN_COMPOSE=Q dbus-run-session -- "$workdir/kwin_wayland" "$@" --exit-with-session \
     "sh -c 'echo \$\$ >$workdir/kwin.session; echo \$DISPLAY \$DBUS_SESSION_BUS_ADDRESS >$workdir/kwin.env; exec sleep 100000'" \
@@ -247,6 +248,35 @@ start_kwin() {
   read -r kwin_display kwin_bus <"$workdir/kwin.env"
   pids+=($(pgrep -f "^$workdir/kwin_wayland") $(cat "$workdir/kwin.session"))
   pids=($(pgrep -P "$session" -x dbus-daemon) "${pids[@]}")
+}
+# KWin 6 (Debian 13) takes an output's scale from its own saved output
+# settings, and for an output it has not seen picks one by the output's
+# size in millimetres, which a window of the X server has not: 1, whatever
+# --scale said (--scale only makes the window that large). KWin 5 follows
+# --scale and reads no such file. So where the arguments name a --scale, the
+# settings KWin 6 would save for that output at that scale are written
+# first, into the folder KWin reads them from.
+_kwin_output_scale() {
+  local scale=1 width=1024 height=768 config=${XDG_CONFIG_HOME:-$HOME/.config}
+  while (($#)); do
+    case $1 in
+      --scale) scale=$2; shift ;;
+      --width) width=$2; shift ;;
+      --height) height=$2; shift ;;
+    esac
+    shift
+  done
+  [[ $scale == 1 ]] && return 0
+  mkdir -p "$config"
+  python3 - "$scale" "$width" "$height" >"$config/kwinoutputconfig.json" <<'PY'
+import json, sys
+scale, width, height = float(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+output = {"connectorName": "X11-0", "scale": scale, "transform": "Normal",
+          "mode": {"width": round(width * scale), "height": round(height * scale), "refreshRate": 60000}}
+setup = {"lidClosed": False,
+         "outputs": [{"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}
+json.dump([{"name": "outputs", "data": [output]}, {"name": "setups", "data": [setup]}], sys.stdout, indent=4)
+PY
 }
 _kwin_started_or_gone() { [[ -s $workdir/kwin.env ]] || ! kill -0 "$1" 2>/dev/null; }
 
