@@ -36,9 +36,11 @@ kwin_do() {  # a KWin script's lines, run on each window whose caption is $1
 }
 # seen CAPTION: what KWin has of the window titled CAPTION, "X Y WIDTH HEIGHT
 # SHOWN", or nothing where it has no such window; 1 when KWin has not
-# answered within 10 s.
+# answered within 10 s. KWin 6 places windows at fractions of a logical
+# pixel (674.67 wide at 1.5): the box is given in the whole pixels it
+# touches, for the shell's arithmetic.
 seen() {
-  kwin_query "$1" 'c.x + " " + c.y + " " + c.width + " " + c.height + " " + (c.minimized ? "no" : "yes")'
+  kwin_query "$1" 'Math.floor(c.x) + " " + Math.floor(c.y) + " " + (Math.ceil(c.x + c.width) - Math.floor(c.x)) + " " + (Math.ceil(c.y + c.height) - Math.floor(c.y)) + " " + (c.minimized ? "no" : "yes")'
 }
 # shown: 0 when KWin shows the window, 1 when it has it minimised or has
 # none, 2 when it has not answered.

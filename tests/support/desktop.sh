@@ -255,7 +255,10 @@ start_kwin() {
 # --scale said (--scale only makes the window that large). KWin 5 follows
 # --scale and reads no such file. So where the arguments name a --scale, the
 # settings KWin 6 would save for that output at that scale are written
-# first, into the folder KWin reads them from.
+# first, into the folder KWin reads them from. KWin 6 also lets X11
+# programs scale themselves by default, drawing them at the output's pixels
+# unscaled; KWin 5 stretched them to their logical size, as it is told to
+# again here.
 _kwin_output_scale() {
   local scale=1 width=1024 height=768 config=${XDG_CONFIG_HOME:-$HOME/.config}
   while (($#)); do
@@ -277,6 +280,7 @@ setup = {"lidClosed": False,
          "outputs": [{"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}
 json.dump([{"name": "outputs", "data": [output]}, {"name": "setups", "data": [setup]}], sys.stdout, indent=4)
 PY
+  printf '[Xwayland]\nXwaylandClientsScale=false\n' >>"$config/kwinrc"
 }
 _kwin_started_or_gone() { [[ -s $workdir/kwin.env ]] || ! kill -0 "$1" 2>/dev/null; }
 
