@@ -280,7 +280,7 @@ setup = {"lidClosed": False,
          "outputs": [{"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}
 json.dump([{"name": "outputs", "data": [output]}, {"name": "setups", "data": [setup]}], sys.stdout, indent=4)
 PY
-  printf '[Xwayland]\nXwaylandClientsScale=false\n' >>"$config/kwinrc"
+  printf '[KScreen]\nXwaylandClientsScale=false\n' >>"$config/kdeglobals"
 }
 _kwin_started_or_gone() { [[ -s $workdir/kwin.env ]] || ! kill -0 "$1" 2>/dev/null; }
 
