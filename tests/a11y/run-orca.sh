@@ -55,11 +55,15 @@ Timeout 60
 AudioOutputMethod "libao"
 CONF
 # The module's command gets each utterance as \$DATA, quoted for the shell
-# by speech-dispatcher itself.
+# by speech-dispatcher itself, in the character set of the language the
+# speech is in; for a language not named here the module recodes it to one
+# without Cyrillic, every letter a "?". Orca of Debian 13 under
+# the C locale (C.UTF-8 too) names the language "c", Debian 12's "en".
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/log.conf" <<CONF
 GenericExecuteSynth "printf '%s\\\\n' '\$DATA' >> $spoken"
 GenericLanguage "ru" "ru" "utf-8"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "en" "utf-8"
 AddVoice "ru" "MALE1" "ru"
 AddVoice "en" "MALE1" "en"
 CONF
@@ -72,9 +76,5 @@ start_wm "$workdir/openbox.log" openbox --sm-disable ||
   fail "openbox did not manage the screen: $(tail -5 "$workdir/openbox.log")"
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 GTK_MODULES=
-# A UTF-8 locale, which every system has: the Orca of Debian 13 under
-# the C locale speaks each Cyrillic letter as "?".
-export LANG=C.UTF-8
-unset LC_ALL LC_CTYPE LC_MESSAGES
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ACCESSIBILITY
 dbus-run-session -- "$python" -B "$here/orca_session.py" "$program" "$spoken" "$workdir"
