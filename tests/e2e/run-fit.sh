@@ -32,10 +32,10 @@ load_places "$places_tool"
 
 start_xvfb "$screen"
 case $wm in
-  openbox) start_wm "$workdir/wm.log" env HOME="$workdir" openbox --sm-disable ;;
-  icewm) start_wm "$workdir/wm.log" env HOME="$workdir" icewm ;;
+  openbox) run_wm env HOME="$workdir" openbox --sm-disable ;;
+  icewm) run_wm env HOME="$workdir" icewm ;;
   *) fail "no such window manager: $wm" ;;
-esac || fail "$wm did not start"
+esac
 # The task bar's strut reaches the work area a moment after the manager.
 has_work_area() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; }
 wait_until 10 has_work_area

@@ -15,8 +15,7 @@ source "$(dirname "$0")/../support/desktop.sh"
 need Xvfb openbox xdotool xprop xwininfo wmctrl import
 
 start_xvfb 1024x800
-start_wm "$workdir/openbox.log" env HOME="$workdir" openbox --sm-disable ||
-  fail "openbox did not start: $(tail -5 "$workdir/openbox.log")"
+run_wm env HOME="$workdir" openbox --sm-disable
 
 env LANG=C LC_ALL=C "$program" >"$workdir/app.log" 2>&1 &
 app=$!
@@ -68,9 +67,7 @@ state=$(xprop -id "$window" _NET_WM_STATE)
 kill -0 "$app" 2>/dev/null || fail "the program ended; log: $(cat "$workdir/app.log")"
 
 xdotool windowactivate --sync "$window" 2>/dev/null
-xdotool key --window "$window" Escape 2>/dev/null
-xdotool keyup Escape 2>/dev/null
-wait_exit "$app" "$window"
+esc_exit "$app" "$window"
 status=$?
 [[ $status -eq 0 ]] || fail "exit status $status; log: $(cat "$workdir/app.log")"
 echo "openbox: passed (allowed: ${actions#*= }; shot in $shots/openbox.png)"

@@ -54,17 +54,17 @@ key_max="" key_full="" key_min="" drag=0
 case $base in
   fluxbox)
     need fluxbox
-    start_wm "$workdir/wm.log" fluxbox || fail "fluxbox did not start: $(tail -5 "$workdir/wm.log")"
+    run_wm fluxbox
     key_max=alt+F10 key_full=alt+F11 key_min=alt+F9 drag=1
     ;;
   openbox)
     need openbox
-    start_wm "$workdir/wm.log" openbox --sm-disable || fail "openbox did not start: $(tail -5 "$workdir/wm.log")"
+    run_wm openbox --sm-disable
     drag=1
     ;;
   icewm)
     need icewm
-    start_wm "$workdir/wm.log" icewm || fail "icewm did not start: $(tail -5 "$workdir/wm.log")"
+    run_wm icewm
     key_max=alt+F10 key_full=alt+F11 key_min=alt+F9 drag=1
     ;;
   i3)
@@ -73,7 +73,7 @@ case $base in
     # wizard.
     printf '%s\n' 'floating_modifier Mod1' 'bindsym Mod1+f fullscreen toggle' \
       'bindsym Mod1+Shift+space floating toggle' >"$workdir/i3.config"
-    start_wm "$workdir/wm.log" i3 -c "$workdir/i3.config" || fail "i3 did not start: $(tail -5 "$workdir/wm.log")"
+    run_wm i3 -c "$workdir/i3.config"
     key_full=alt+f drag=1
     ;;
   weston-xwayland)
@@ -352,9 +352,7 @@ fi
 step "minimise" xdotool windowminimize "$window"
 
 focus
-xdotool key --window "$window" Escape 2>/dev/null
-xdotool keyup Escape 2>/dev/null
-wait_exit "$app" "$window"
+esc_exit "$app" "$window"
 status=$?
 [[ $status -eq 0 ]] || fail "Esc: exit status $status; log: $(cat "$workdir/app.log")"
 echo "$name: passed ($steps steps)"

@@ -18,11 +18,12 @@
 # What it holds, in order: the clock (now_ms, wait_until); the X server and
 # its clients (fresh_xvfb, x_query, xdotool, xprop, xwininfo, import);
 # failing and cleaning up (fail, need, track, on_exit, cleanup); servers and
-# managers (start_xvfb, wm_ready, start_wm, weston_takes_pointer,
+# managers (start_xvfb, wm_ready, start_wm, run_wm, weston_takes_pointer,
 # start_kwin, kwin_windows, kwin_script, kwin_query, kwin_surface); the window
 # (find_window, window_titled, client_area, at, box, click, load_places,
 # click_place); screenshots (shot, shot_until, pixel, changed); the
-# program's end (running, gone, stuck_report, esc_until_exit, wait_exit).
+# program's end (running, gone, stuck_report, esc_until_exit, esc_exit,
+# wait_exit).
 #
 # With desktop_core_only=1 set before sourcing, only the first part comes:
 # the X server and its clients (fresh_xvfb, the xdotool, xprop, xwininfo
@@ -208,6 +209,11 @@ start_wm() {
   return 1
 }
 _wm_ready_or_gone() { wm_ready || ! kill -0 "$1" 2>/dev/null; }
+# run_wm COMMAND...: start_wm with the log $workdir/wm.log; fails, with the
+# log's last lines, where the manager did not become ready.
+run_wm() {
+  start_wm "$workdir/wm.log" "$@" || fail "$* did not start: $(tail -5 "$workdir/wm.log")"
+}
 
 # weston_takes_pointer WIDTH HEIGHT: once Weston's window (its output, of
 # that size at the origin of its X display) shows, moves the pointer out of
@@ -490,6 +496,14 @@ _esc_then_gone() {
   shift
   xdotool key "$@" Escape 2>/dev/null
   _wait_until 0.5 gone "$pid"
+}
+
+# esc_exit PID WINDOW: presses Esc on WINDOW and returns the program's exit
+# status as wait_exit does.
+esc_exit() {
+  xdotool key --window "$2" Escape 2>/dev/null
+  xdotool keyup Escape 2>/dev/null
+  wait_exit "$1" "$2"
 }
 
 # wait_exit PID [WINDOW]: its exit status, or fails after five seconds. With
