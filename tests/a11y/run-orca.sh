@@ -72,8 +72,7 @@ CONF
 echo "default_driver=null" >"$HOME/.libao"
 mkdir -p "$workdir/speechd-log"
 
-start_wm "$workdir/openbox.log" openbox --sm-disable ||
-  fail "openbox did not manage the screen: $(tail -5 "$workdir/openbox.log")"
+run_wm openbox --sm-disable
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 GTK_MODULES=
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ACCESSIBILITY

@@ -107,7 +107,10 @@ sleep 1
 # presses of one key failed.
 # The pause after each keeps the pace a pupil's, which memcheck's slow
 # program keeps up with.
-key() { click_unsynced ${places[$1]:?no place named $1}; }
+key() {
+  [[ -n ${places[$1]:-} ]] || fail "no place named $1"
+  click_unsynced ${places[$1]}
+}
 click_unsynced() {  # x y (client coordinates)
   local sx sy
   read -r sx sy <<<"$(at "$1" "$2")"
