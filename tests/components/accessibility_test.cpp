@@ -242,7 +242,12 @@ TEST_F(LayoutTest, AnnouncementIsANotificationAfterTheLastObject) {
 // bridge gets it, while a listener is there.
 class Listened {
  public:
-  Listened() {
+  // A bridge that reads a changed name as it sends the change, to send it
+  // along, as Qt 6.8's AT-SPI bridge does; Qt 6.4's sent the change alone.
+  enum class Bridge { kSendsTheChangeAlone, kReadsTheNameItSends };
+
+  explicit Listened(Bridge bridge = Bridge::kSendsTheChangeAlone) {
+    readsNames_ = bridge == Bridge::kReadsTheNameItSends;
     platform_ = QGuiApplicationPrivate::platformIntegration()->accessibility();
     wasActive_ = QAccessible::isActive();
     if (platform_) platform_->setActive(true);
@@ -268,10 +273,14 @@ class Listened {
 
  private:
   static void Record(QAccessibleEvent* event) {
-    if (QAccessibleInterface* object = event->accessibleInterface())
+    if (QAccessibleInterface* object = event->accessibleInterface()) {
       events_.emplace_back(QAccessible::uniqueId(object), event->type());
+      if (readsNames_ && event->type() == QAccessible::NameChanged)
+        (void)object->text(QAccessible::Name);
+    }
   }
   static inline std::vector<std::pair<QAccessible::Id, QAccessible::Event>> events_;
+  static inline bool readsNames_ = false;
   QPlatformAccessibility* platform_ = nullptr;
   bool wasActive_ = false;
 };
@@ -313,6 +322,24 @@ TEST_F(LayoutTest, GroupNamesAreSentAsTheirUpdatesSay) {
   EXPECT_EQ(reader.Take(Clock()), (Events{QAccessible::NameChanged}));
   clock_->SetCaption("6");
   EXPECT_EQ(reader.Take(Clock()), Events{}) << "sent again before it was read again";
+}
+
+// The name a bridge reads to send along with the change is not a reader
+// asking for it: the clock still sends one change per reading.
+TEST_F(LayoutTest, TheNameSentWithAChangeIsNoReading) {
+  form_.show();
+  Listened reader(Listened::Bridge::kReadsTheNameItSends);
+  ASSERT_EQ(Window()->childCount(), 3);  // a reader has walked the window
+  EXPECT_EQ(Clock()->text(QAccessible::Name), QStringLiteral("часы 0"));
+  clock_->SetCaption("1");
+  EXPECT_EQ(reader.Take(Clock()), (Events{QAccessible::NameChanged}));
+  for (const char* tick : {"2", "3", "4"}) {
+    clock_->SetCaption(tick);
+    EXPECT_EQ(reader.Take(Clock()), Events{}) << "tick " << tick << " sent while nobody read";
+  }
+  EXPECT_EQ(Clock()->text(QAccessible::Name), QStringLiteral("часы 4"));
+  clock_->SetCaption("5");
+  EXPECT_EQ(reader.Take(Clock()), (Events{QAccessible::NameChanged}));
 }
 
 TEST(Accessibility, FormGoesWithItsGroups) {
