@@ -94,7 +94,7 @@ class AccessibleLayout::Group : public FormChildAccessible,
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name) return {};
-    read_ = true;
+    if (!sending_) read_ = true;
     return name_();
   }
   QRect rect() const override {
@@ -153,7 +153,12 @@ class AccessibleLayout::Group : public FormChildAccessible,
       if (!read_) return;
       read_ = false;
     }
+    // Qt 6.8's AT-SPI bridge reads the new name to send it with the change;
+    // that is the change going out, not a listener reading it (Qt 6.4 sent
+    // the change alone).
+    sending_ = true;
     Send(this, QAccessible::NameChanged);
+    sending_ = false;
   }
 
   // The parts are read alone again, if at all.
@@ -170,6 +175,7 @@ class AccessibleLayout::Group : public FormChildAccessible,
   NameUpdates updates_;
   bool changed_ = false;
   mutable bool read_ = false;
+  bool sending_ = false;
 };
 
 // What the form says out loud: a notification that starts showing with each

@@ -77,11 +77,15 @@ Timeout 60
 AudioOutputMethod "libao"
 CONF
 # The module's command gets each utterance as \$DATA, quoted for the shell
-# by speech-dispatcher itself.
+# by speech-dispatcher itself, in the character set of the language the
+# speech is in; for a language not named here the module recodes it to one
+# without Cyrillic, every letter a "?". Orca of Debian 13 under
+# the C locale (C.UTF-8 too) names the language "c", Debian 12's "en".
 cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/log.conf" <<CONF
 GenericExecuteSynth "printf '%s\\\\n' '\$DATA' >> $spoken"
 GenericLanguage "ru" "ru" "utf-8"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "c" "en" "utf-8"
 AddVoice "ru" "MALE1" "ru"
 AddVoice "en" "MALE1" "en"
 CONF

@@ -284,6 +284,24 @@ TEST_F(LayoutTest, GroupNamesAreSentAsTheirUpdatesSay) {
   EXPECT_EQ(reader.Take(Clock()), Events{}) << "sent again before it was read again";
 }
 
+// The name a bridge reads to send along with the change is not a reader
+// asking for it: the clock still sends one change per reading.
+TEST_F(LayoutTest, TheNameSentWithAChangeIsNoReading) {
+  form_.show();
+  Listened reader(Listened::Bridge::kReadsTheNameItSends);
+  ASSERT_EQ(Window()->childCount(), 3);  // a reader has walked the window
+  EXPECT_EQ(Clock()->text(QAccessible::Name), QStringLiteral("часы 0"));
+  clock_->SetCaption("1");
+  EXPECT_EQ(reader.Take(Clock()), (Events{QAccessible::NameChanged}));
+  for (const char* tick : {"2", "3", "4"}) {
+    clock_->SetCaption(tick);
+    EXPECT_EQ(reader.Take(Clock()), Events{}) << "tick " << tick << " sent while nobody read";
+  }
+  EXPECT_EQ(Clock()->text(QAccessible::Name), QStringLiteral("часы 4"));
+  clock_->SetCaption("5");
+  EXPECT_EQ(reader.Take(Clock()), (Events{QAccessible::NameChanged}));
+}
+
 TEST(Accessibility, FormGoesWithItsGroups) {
   auto form = std::make_unique<TForm>();
   auto* label = new TLabel(form.get());

@@ -33,14 +33,16 @@ scripts=0
 kwin_do() {  # a KWin script's lines, run on each window whose caption is $1
   local caption=$1
   shift
-  kwin_script "step$((++scripts))-$RANDOM" 'for (const c of workspace.clientList()) {' \
+  kwin_script "step$((++scripts))-$RANDOM" "for (const c of $kwin_windows) {" \
     "  if (c.caption != \"$caption\") continue;" "$@" '}'
 }
 # seen CAPTION: what KWin has of the window titled CAPTION, "X Y WIDTH HEIGHT
 # SHOWN", or nothing where it has no such window; 1 when KWin has not
-# answered within 10 s.
+# answered within 10 s. KWin 6 places windows at fractions of a logical
+# pixel (674.67 wide at 1.5): the box is given in the whole pixels it
+# touches, for the shell's arithmetic.
 seen() {
-  kwin_query "$1" 'c.x + " " + c.y + " " + c.width + " " + c.height + " " + (c.minimized ? "no" : "yes")'
+  kwin_query "$1" 'Math.floor(c.x) + " " + Math.floor(c.y) + " " + (Math.ceil(c.x + c.width) - Math.floor(c.x)) + " " + (Math.ceil(c.y + c.height) - Math.floor(c.y)) + " " + (c.minimized ? "no" : "yes")'
 }
 # shown: 0 when KWin shows the window, 1 when it has it minimised or has
 # none, 2 when it has not answered.
@@ -52,7 +54,8 @@ shown() {
 shown_or_ended() { shown || gone "$app"; }
 cover_shows() { [[ -n $(seen cover) ]]; }
 cover_gone() { [[ -z $(seen cover) ]]; }
-remaps() { grep -acE -- '-> xdg_wm_base@[0-9]+\.get_xdg_surface\(' "$workdir/app.log"; }
+# (xdg_wm_base@3 up to libwayland 1.22, xdg_wm_base#3 from 1.23)
+remaps() { grep -acE -- '-> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(' "$workdir/app.log"; }
 
 # Under the sanitizers, whole allocation stacks: what Qt's Wayland client
 # keeps to the end is told apart from the program's own by its library.

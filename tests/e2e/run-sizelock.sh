@@ -158,7 +158,7 @@ wait_until 10 xdpyinfo >/dev/null 2>&1
 scripts=0
 kwin_do() {  # a KWin script's lines, run on the window
   # A name KWin has not loaded yet, also from a subshell's call.
-  kwin_script "step$((++scripts))-$BASHPID-$RANDOM" 'for (const c of workspace.clientList()) {' \
+  kwin_script "step$((++scripts))-$BASHPID-$RANDOM" "for (const c of $kwin_windows) {" \
     '  if (c.caption != "Крамелит") continue;' "$@" '}'
 }
 
@@ -205,8 +205,10 @@ for n in walk(json.load(sys.stdin)):
   fi
   size() { local s; s=$(seen); echo "${s%% *}"; }
   hints() {  # the last least and largest sizes the program asked for
-    awk '/xdg_toplevel@[0-9]+\.set_min_size\(/{gsub(/.*set_min_size\(|\).*/, ""); sub(/, /, "x"); min=$0}
-      /xdg_toplevel@[0-9]+\.set_max_size\(/{gsub(/.*set_max_size\(|\).*/, ""); sub(/, /, "x"); max=$0}
+    # WAYLAND_DEBUG names an object xdg_toplevel@25 up to libwayland 1.22
+    # (Debian 12), xdg_toplevel#25 from 1.23 (Debian 13).
+    awk '/xdg_toplevel[@#][0-9]+\.set_min_size\(/{gsub(/.*set_min_size\(|\).*/, ""); sub(/, /, "x"); min=$0}
+      /xdg_toplevel[@#][0-9]+\.set_max_size\(/{gsub(/.*set_max_size\(|\).*/, ""); sub(/, /, "x"); max=$0}
       END{print min "-" max}' "$workdir/app.log"
   }
   viewable() { [[ $(seen) == *" yes" ]]; }

@@ -77,11 +77,11 @@ for dep in qt6-wayland libqt6gui6 fonts-liberation2; do
   dpkg-deb --field "$deb" Depends | grep -qw "$dep" || { echo "FAIL: Depends lacks $dep"; failures=$((failures + 1)); }
 done
 # The Wayland surface comes through Qt's private API, which any release of
-# Qt may change: Debian's Qt provides qt6-base-abi at its version for that.
+# Qt may change: Debian's Qt provides a name at its version for that.
 qt=$(qt_base_abi)
-[[ -n $qt ]] || { echo "FAIL: no installed Qt provides qt6-base-abi"; failures=$((failures + 1)); }
-dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//' | grep -qxF "qt6-base-abi (= $qt)" ||
-  { echo "FAIL: Depends lacks qt6-base-abi (= $qt)"; failures=$((failures + 1)); }
+[[ -n $qt ]] || { echo "FAIL: no installed Qt provides qt6-base-abi or qt6-base-private-abi"; failures=$((failures + 1)); }
+dpkg-deb --field "$deb" Depends | tr ',' '\n' | sed 's/^ *//' | grep -qxF "$qt" ||
+  { echo "FAIL: Depends lacks $qt"; failures=$((failures + 1)); }
 # Every entry root's, with the mode whoever built it.
 while read -r mode owner _ _ _ path; do
   kind=f; [[ $mode == d* ]] && kind=d

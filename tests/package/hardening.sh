@@ -27,4 +27,10 @@ if ! "$cxx" -O2 -fcf-protection "$probe/probe.cpp" -o "$probe/probe" ||
     "(the C library's start-up files lack it): control-flow protection is not asked for"
   options+=(--nocfprotection)
 fi
+# Branch protection (BTI and PAC, -mbranch-protection) is AArch64's: the
+# hardening-check of Debian 13 asks for it on every machine, and no x86-64
+# program has it; Debian 12's does not know it.
+if [[ $(uname -m) != aarch64 && $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
+  options+=(--nobranchprotection)
+fi
 hardening-check "${options[@]}" "$program"

@@ -25,9 +25,13 @@ package_mode() {
   fi
 }
 
-# qt_base_abi: the version of Debian's Qt that the build found, as its
-# libraries provide it (qt6-base-abi (= VERSION)); empty without one.
+# qt_base_abi: what Debian's Qt provides for programs that use its private
+# API, "qt6-base-abi (= 6.4.2)" on Debian 12, "qt6-base-private-abi (=
+# 6.8.2)" on Debian 13; empty without one. qt_base_version: its version.
 qt_base_abi() {
-  dpkg-query -W -f '${Provides}\n' 2>/dev/null | grep -o 'qt6-base-abi (= [^)]*)' | sort -u |
-    sed 's/.*(= \(.*\))/\1/'
+  dpkg-query -W -f '${Provides}\n' 2>/dev/null | tr ',' '\n' | sed 's/^ *//' |
+    grep -xE 'qt6-base(-private)?-abi \(= [^)]*\)' | sort -u
+}
+qt_base_version() {
+  qt_base_abi | sed 's/.*(= \(.*\))/\1/'
 }

@@ -54,8 +54,8 @@ deb_description=$(dpkg-deb --field "$deb" Description | tail -n +2 | sed 's/^ //
 source "$(dirname "$0")/package-files.sh"
 # The Wayland surface comes through Qt's private API: the Qt of the build,
 # at its very version.
-qt=$(qt_base_abi)
-[[ -n $qt ]] || fail "no installed Qt provides qt6-base-abi"
+qt=$(qt_base_version)
+[[ -n $qt ]] || fail "no installed Qt provides qt6-base-abi or qt6-base-private-abi"
 requires=$(rpm -qp --requires "$rpm")
 for need in 'font(liberationsans)' 'font(liberationserif)' qt6-qtwayland 'libQt6Gui.so.6()(64bit)' \
   "qt6-qtbase = $qt"; do

@@ -19,7 +19,7 @@
 # its clients (fresh_xvfb, x_query, xdotool, xprop, xwininfo, import);
 # failing and cleaning up (fail, need, track, on_exit, cleanup); servers and
 # managers (start_xvfb, wm_ready, start_wm, run_wm, weston_takes_pointer,
-# start_kwin, kwin_script, kwin_query, kwin_surface); the window
+# start_kwin, kwin_windows, kwin_script, kwin_query, kwin_surface); the window
 # (find_window, window_titled, client_area, at, box, click, load_places,
 # click_place); screenshots (shot, shot_until, pixel, changed); the
 # program's end (running, gone, stuck_report, esc_until_exit, esc_exit,
@@ -237,6 +237,7 @@ _weston_shows() { xdotool search --onlyvisible --class '^Weston Compositor$' >/d
 # $workdir/wm.log.
 start_kwin() {
   local session
+  _kwin_output_scale "$@"
   cp /usr/bin/kwin_wayland "$workdir/kwin_wayland"
   env KWIN_COMPOSE=Q dbus-run-session -- "$workdir/kwin_wayland" "$@" --exit-with-session \
     "sh -c 'echo \$\$ >$workdir/kwin.session; echo \$DISPLAY \$DBUS_SESSION_BUS_ADDRESS >$workdir/kwin.env; exec sleep 100000'" \
@@ -254,7 +255,44 @@ start_kwin() {
   pids+=($(pgrep -f "^$workdir/kwin_wayland") $(cat "$workdir/kwin.session"))
   pids=($(pgrep -P "$session" -x dbus-daemon) "${pids[@]}")
 }
+# KWin 6 (Debian 13) takes an output's scale from its own saved output
+# settings, and for an output it has not seen picks one by the output's
+# size in millimetres, which a window of the X server has not: 1, whatever
+# --scale said (--scale only makes the window that large). KWin 5 follows
+# --scale and reads no such file. So where the arguments name a --scale, the
+# settings KWin 6 would save for that output at that scale are written
+# first, into the folder KWin reads them from. KWin 6 also lets X11
+# programs scale themselves by default, drawing them at the output's pixels
+# unscaled; KWin 5 stretched them to their logical size, as it is told to
+# again here.
+_kwin_output_scale() {
+  local scale=1 width=1024 height=768 config=${XDG_CONFIG_HOME:-$HOME/.config}
+  while (($#)); do
+    case $1 in
+      --scale) scale=$2; shift ;;
+      --width) width=$2; shift ;;
+      --height) height=$2; shift ;;
+    esac
+    shift
+  done
+  [[ $scale == 1 ]] && return 0
+  mkdir -p "$config"
+  python3 - "$scale" "$width" "$height" >"$config/kwinoutputconfig.json" <<'PY'
+import json, sys
+scale, width, height = float(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+output = {"connectorName": "X11-0", "scale": scale, "transform": "Normal",
+          "mode": {"width": round(width * scale), "height": round(height * scale), "refreshRate": 60000}}
+setup = {"lidClosed": False,
+         "outputs": [{"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0}, "priority": 0}]}
+json.dump([{"name": "outputs", "data": [output]}, {"name": "setups", "data": [setup]}], sys.stdout, indent=4)
+PY
+  printf '[KScreen]\nXwaylandClientsScale=false\n' >>"$config/kdeglobals"
+}
 _kwin_started_or_gone() { [[ -s $workdir/kwin.env ]] || ! kill -0 "$1" 2>/dev/null; }
+
+# kwin_windows: the script expression for KWin's windows: KWin 6 (Debian
+# 13) names the list workspace.windowList(), KWin 5 workspace.clientList().
+kwin_windows='(workspace.windowList ? workspace.windowList() : workspace.clientList())'
 
 # kwin_script NAME LINE...: loads the KWin script made of LINEs under NAME
 # into the KWin on $DBUS_SESSION_BUS_ADDRESS and starts it; each call wants
@@ -276,7 +314,7 @@ kwin_script() {
 # of its own, so that a late answer is not taken for "no window".
 kwin_query() {
   local tag="ask$BASHPID$RANDOM$RANDOM" line
-  kwin_script "$tag" 'for (const c of workspace.clientList()) {' \
+  kwin_script "$tag" "for (const c of $kwin_windows) {" \
     "  if (c.caption == \"$1\") { print(\"$tag = \" + ($2)); break; }" '}' \
     "print(\"$tag end\");" 2>/dev/null || return 1
   _wait_until 10 grep -aq "$tag end" "$workdir/wm.log" || return 1

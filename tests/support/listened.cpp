@@ -8,7 +8,8 @@
 #include <qpa/qplatformintegration.h>
 #include <private/qguiapplication_p.h>
 
-Listened::Listened() {
+Listened::Listened(Bridge bridge) {
+  readsNames_ = bridge == Bridge::kReadsTheNameItSends;
   platform_ = QGuiApplicationPrivate::platformIntegration()->accessibility();
   wasActive_ = QAccessible::isActive();
   if (platform_) platform_->setActive(true);
@@ -31,6 +32,9 @@ std::vector<QAccessible::Event> Listened::Take(QAccessibleInterface* object) {
 }
 
 void Listened::Record(QAccessibleEvent* event) {
-  if (QAccessibleInterface* object = event->accessibleInterface())
+  if (QAccessibleInterface* object = event->accessibleInterface()) {
     events_.emplace_back(QAccessible::uniqueId(object), event->type());
+    if (readsNames_ && event->type() == QAccessible::NameChanged)
+      (void)object->text(QAccessible::Name);
+  }
 }

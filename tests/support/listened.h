@@ -16,7 +16,11 @@ class QPlatformAccessibility;
 // sends nothing), and back to what it was when it goes. One at a time.
 class Listened {
  public:
-  Listened();
+  // A bridge that reads a changed name as it sends the change, to send it
+  // along, as Qt 6.8's AT-SPI bridge does; Qt 6.4's sent the change alone.
+  enum class Bridge { kSendsTheChangeAlone, kReadsTheNameItSends };
+
+  explicit Listened(Bridge bridge = Bridge::kSendsTheChangeAlone);
   ~Listened();
   Listened(const Listened&) = delete;
   Listened& operator=(const Listened&) = delete;
@@ -27,6 +31,7 @@ class Listened {
  private:
   static void Record(QAccessibleEvent* event);
   static inline std::vector<std::pair<QAccessible::Id, QAccessible::Event>> events_;
+  static inline bool readsNames_ = false;
   QPlatformAccessibility* platform_ = nullptr;
   bool wasActive_ = false;
 };

@@ -4,8 +4,9 @@
 // Every font engine costs fontconfig's matching on the window's thread
 // before the first frame; the window makes none that its first frame does
 // not draw with. Qt asks fontconfig for each new engine's rendering
-// settings with FcFontMatch, naming the engine's file and pixel size; this
-// program puts its own FcFontMatch in front of fontconfig's to write down
+// settings, naming the engine's file and pixel size: with FcFontMatch up to
+// Qt 6.4, with FcFontRenderPrepare, which skips the matching, in later Qt.
+// This program puts its own of both in front of fontconfig's to write down
 // which engines were made.
 
 #include "components/Desktop.h"
@@ -39,11 +40,8 @@ std::set<Engine>& Engines() {
   return engines;
 }
 
-}  // namespace
-
-extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result) {
-  using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
-  static const auto real = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
+// Writes down the engine that a pattern asking for rendering settings names.
+void Note(FcPattern* pattern) {
   FcChar8* file = nullptr;
   double pixels = 0;
   if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch &&
@@ -54,7 +52,25 @@ extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult
                           .toStdString(),
                       int(std::lround(pixels)));
   }
+}
+
+}  // namespace
+
+extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result) {
+  using Match = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
+  static const auto real = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
+  Note(pattern);
   return real(config, pattern, result);
+}
+
+// fontconfig's own FcFontMatch calls its FcFontRenderPrepare inside the
+// library, not through this one, so an engine is not seen twice; and the
+// set would keep it once anyway.
+extern "C" FcPattern* FcFontRenderPrepare(FcConfig* config, FcPattern* pattern, FcPattern* font) {
+  using Prepare = FcPattern* (*)(FcConfig*, FcPattern*, FcPattern*);
+  static const auto real = reinterpret_cast<Prepare>(dlsym(RTLD_NEXT, "FcFontRenderPrepare"));
+  Note(pattern);
+  return real(config, pattern, font);
 }
 
 namespace {
