@@ -36,6 +36,24 @@ for licence in GPL-3.0-or-later.txt Qt/LGPL-3.0-only.txt Qt/GPL-3.0-only.txt gif
   Qt/3rdparty/pcre2 Qt/3rdparty/double-conversion; do
   [[ -e $folder/licenses/$licence ]] || fail "the zip lacks the licence licenses/$licence"
 done
+# The program's files, as a school copies them: kept here by hand, apart
+# from the build's install rules, so that a file those rules leave out (the
+# style plugin, without which Qt silently draws another style) is missed.
+expected_files="Qt6Core.dll
+Qt6Gui.dll
+Qt6Widgets.dll
+kramelit.exe
+kramelit.ico
+libgcc_s_seh-1.dll
+libstdc++-6.dll
+libwinpthread-1.dll
+platforms/qwindows.dll
+styles/qwindowsvistastyle.dll"
+files=$(cd "$folder" && find . -type f -not -path './licenses/*' | sed 's|^\./||' | LC_ALL=C sort)
+if [[ $files != "$expected_files" ]]; then
+  diff <(echo "$expected_files") <(echo "$files") >&2
+  fail "the zip's program files (>) are not the expected ones (<)"
+fi
 if (cd "$folder" && find . | grep -E '(^|/)(usr|share|bin|lib)(/|$)'); then
   fail "the zip holds Linux paths (above)"
 fi
