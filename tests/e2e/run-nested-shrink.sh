@@ -40,16 +40,8 @@ app=$!
 track "$app"
 window=$(find_window) || fail "no window titled Крамелит appeared; log: $(cat "$workdir/app.log")"
 
-# frame: the frame's X Y W H and the client's W H.
-frame() {
-  local info extents
-  info=$(xwininfo -id "$window" 2>/dev/null) || return 1
-  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
-  [[ -n $extents ]] || return 1
-  awk -v e="$extents" '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-    /Width:/{w=$2} /Height:/{h=$2}
-    END{split(e, m, " "); print x - m[1], y - m[3], w + m[1] + m[2], h + m[3] + m[4], w, h}' <<<"$info"
-}
+# frame: the frame's X Y W H on the screen and the client's W H.
+frame() { frame_box "$window"; }
 # fits W H: the frame lies wholly on a W x H screen, and keeps still for
 # half a second.
 now=""

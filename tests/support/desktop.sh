@@ -20,8 +20,8 @@
 # failing and cleaning up (fail, need, track, on_exit, cleanup); servers and
 # managers (start_xvfb, wm_ready, start_wm, run_wm, weston_takes_pointer,
 # start_kwin, kwin_windows, kwin_script, kwin_query, kwin_surface); the window
-# (find_window, window_titled, client_area, at, box, click, load_places,
-# click_place); screenshots (shot, shot_until, pixel, changed); the
+# (find_window, window_titled, client_area, frame_box, at, box, click,
+# load_places, click_place); screenshots (shot, shot_until, pixel, changed); the
 # program's end (running, gone, stuck_report, esc_until_exit, esc_exit,
 # wait_exit).
 #
@@ -410,6 +410,19 @@ load_places() {
 click_place() {
   [[ -n ${places[$1]:-} ]] || fail "no place named $1 (load_places first)"
   click ${places[$1]}
+}
+
+# frame_box WINDOW: where the window manager's frame around the X window
+# WINDOW stands, "X Y W H" on the screen, then the client's "W H", from the
+# client's place and size and _NET_FRAME_EXTENTS. 1 while either is unknown.
+frame_box() {
+  local info extents
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+  [[ -n $extents ]] || return 1
+  awk -v e="$extents" '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2}
+    END{split(e, m, " "); print x - m[1], y - m[3], w + m[1] + m[2], h + m[3] + m[4], w, h}' <<<"$info"
 }
 
 # ---- Screenshots -----------------------------------------------------------
