@@ -349,8 +349,7 @@
     return { width: exact ? Math.min(root.clientWidth, v.width) : root.clientWidth,
              height: exact ? Math.min(root.clientHeight, v.height) : root.clientHeight };
   }
-  function Fit() {
-    const view = Viewport();
+  function FitTo(view) {
     // Down, a hundredth of a pixel to spare, so that a rounding in the
     // browser's transform cannot make the page scroll by a pixel; across,
     // the page does not scroll sideways while the device fits.
@@ -361,6 +360,17 @@
     stage.style.height = `${Math.ceil(height * scale)}px`;
     document.body.style.overflowX = width * scale > view.width ? 'auto' : '';
     GrowTargets(scale);
+  }
+  // A scroll bar that the device needed before it fitted takes its width
+  // from the viewport and goes once it fits, with no resize to say so:
+  // the device fits again to the viewport it leaves.
+  function Fit() {
+    for (let view = Viewport(), tries = 0; tries < 3; tries++) {
+      FitTo(view);
+      const now = Viewport();
+      if (now.width === view.width && now.height === view.height) break;
+      view = now;
+    }
   }
   Fit();
   addEventListener('resize', Fit);

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //
 // The whole device on any screen: phones and tablets either way up,
-// laptops and desktops, and browser zooms of 50 to 300 % (a zoom of z on
-// a W×H window is a viewport of W/z × H/z CSS pixels at a pixel ratio of
-// z). Prints a table: the share of the device in view without scrolling,
-// its scale, and the smallest hit area of a key or button.
+// laptops and desktops, and browser zooms of 50 to 300 % and the most a
+// browser zooms, 500 % (a zoom of z on a W×H window is a viewport of
+// W/z × H/z CSS pixels at a pixel ratio of z). Prints a table: the share of
+// the device in view without scrolling, its scale, and the smallest hit
+// area of a key or button.
 //
 // The rule: the device is shown whole, as large as fits and never larger
 // than 1:1, unless that would make a key's or a button's hit area smaller
@@ -17,10 +18,13 @@
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
+const puppeteer = require('puppeteer-core');
 const { Serve, Browser, Open, Check, Run } = require('./support');
 
 const [dir, outDir] = process.argv.slice(2);
+const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
 const kWidth = 672, kHeight = 739;  // the window
 const kTarget = 24;
 
@@ -35,7 +39,7 @@ const cases = [
   { what: 'tablet 1024×768', width: 1024, height: 768, scale: 2, ...phone },
   { what: 'netbook 1024×600', width: 1024, height: 600, scale: 1 },
   { what: '1280×800', width: 1280, height: 800, scale: 1 },
-  ...[0.5, 0.67, 1.25, 1.5, 2, 3].map((z) => ({
+  ...[0.5, 0.67, 1.25, 1.5, 2, 3, 5].map((z) => ({
     what: `1280×800 at ${Math.round(z * 100)} %`, width: Math.round(1280 / z),
     height: Math.round(800 / z), scale: z })),
   { what: '1366×768', width: 1366, height: 768, scale: 1 },
@@ -147,6 +151,33 @@ function Rule(c, m) {
         Rule({ what: `turned to ${width}×${height}` }, m);
       }
       await page.close();
+    }],
+    ['Firefox: a netbook, a phone either way up and 200 % zoom fit by the same rule', async () => {
+      if (!fs.existsSync(firefox)) {
+        console.log(`skip Firefox: no ${firefox}`);
+        return;
+      }
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kramelit-firefox-'));
+      const fx = await puppeteer.launch({ browser: 'firefox', executablePath: firefox, headless: true,
+                                          userDataDir: profile });
+      try {
+        const rows = [];
+        for (const [width, height] of [[1024, 600], [640, 360], [360, 640], [480, 320], [640, 400]]) {
+          const page = await fx.newPage();
+          await page.setViewport({ width, height });
+          await page.goto(server.url, { waitUntil: 'load' });
+          await page.waitForSelector('#form.ready', { timeout: 20000 });
+          const c = { what: `Firefox ${width}×${height}` };
+          const m = await Measure(page);
+          rows.push(Row(c, m));
+          Rule(c, m);
+          await page.close();
+        }
+        console.log(rows.join('\n'));
+      } finally {
+        await fx.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+      }
     }],
   ]);
   await browser.close();
