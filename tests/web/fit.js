@@ -73,6 +73,9 @@ async function Measure(page) {
       zoom: getComputedStyle(form).zoom,
       scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
       viewport: document.querySelector('meta[name=viewport]').content, smallest,
+      // The smallest caption, "секундомер", 11 px at 1:1.
+      caption: parseFloat(getComputedStyle(document.getElementById('Label3')).fontSize) *
+               (transform === 'none' ? 1 : Number(/^matrix\(([^,]+),/.exec(transform)[1])),
     };
   });
 }
@@ -81,7 +84,7 @@ function Row(c, m) {
   const s = m.smallest;
   return `${c.what.padEnd(20)} ${`${m.view.width}×${m.view.height}`.padStart(10)}  ` +
          `${(100 * m.share).toFixed(1).padStart(5)} %  ${m.scale.toFixed(3)}  ` +
-         `${s.width.toFixed(1)}×${s.height.toFixed(1)} px (${s.name})`;
+         `${m.caption.toFixed(1).padStart(7)} px  ${s.width.toFixed(1)}×${s.height.toFixed(1)} px (${s.name})`;
 }
 
 // What the rule asks of one viewport.
@@ -134,7 +137,7 @@ function Rule(c, m) {
         if (outDir) await page.screenshot({ path: path.join(outDir, `fit-${c.what.replace(/\W+/g, '-')}.png`) });
         await page.close();
       }
-      console.log(`${'viewport'.padEnd(20)} ${'CSS px'.padStart(10)}  in view  scale  smallest hit area\n` +
+      console.log(`${'viewport'.padEnd(20)} ${'CSS px'.padStart(10)}  in view  scale  секундомер  smallest hit area\n` +
                   rows.join('\n'));
       Check(failures.length === 0, failures.join('\n'));
     }],
