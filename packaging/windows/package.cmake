@@ -46,16 +46,11 @@ endforeach()
 # seconds it took go into signing_times, after <name>.
 set(signing_times "")
 function(sign unsigned signed name)
-  if(SIGN_TIMESTAMP STREQUAL "")
-    execute_process(COMMAND "${SIGN}" --pfx "${SIGN_PFX}" --password-file "${SIGN_PASSWORD_FILE}"
-        --description Крамелит --url "${HOMEPAGE}" "${unsigned}" "${signed}"
-      OUTPUT_VARIABLE seconds OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
-  else()
-    execute_process(COMMAND "${SIGN}" --pfx "${SIGN_PFX}" --password-file "${SIGN_PASSWORD_FILE}"
-        --timestamp "${SIGN_TIMESTAMP}"
-        --description Крамелит --url "${HOMEPAGE}" "${unsigned}" "${signed}"
-      OUTPUT_VARIABLE seconds OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
-  endif()
+  # An empty timestamp address is none.
+  execute_process(COMMAND "${SIGN}" --pfx "${SIGN_PFX}" --password-file "${SIGN_PASSWORD_FILE}"
+      --timestamp "${SIGN_TIMESTAMP}" --description Крамелит --url "${HOMEPAGE}"
+      "${unsigned}" "${signed}"
+    OUTPUT_VARIABLE seconds OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "signing ${unsigned} with ${SIGN_PFX} failed: nothing is signed")
   endif()

@@ -9,6 +9,8 @@
 #  - the signing step on copies of the built program and installer: each
 #    copy passes `osslsigncode verify` with that certificate as the only CA,
 #    signed by the test's subject, and fails with another certificate as CA;
+#  - a timestamp from a server of the test's own on the loopback, which
+#    passes verify against the server's certificate;
 #  - a wrong password and a missing password file: a status other than 0
 #    and no signed file, not even one left from before;
 #  - the build's packaging step with the certificate: the program is signed
@@ -30,7 +32,7 @@ package=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 name=windows-signing
 source "$here/wine.sh"
-need openssl osslsigncode unzip Xvfb xdpyinfo xdotool xprop import convert wine
+need openssl osslsigncode unzip python3 Xvfb xdpyinfo xdotool xprop import convert wine
 ((${#package[@]})) || fail "no packaging command"
 base=kramelit-$version-windows-x64
 exe=$packages/stage/Kramelit/kramelit.exe
@@ -60,19 +62,20 @@ openssl pkcs12 -export -in "$keys/school.pem" -inkey "$keys/school.key" -out "$p
   -passout "file:$password_file" 2>>"$workdir/openssl.log" || fail "openssl made no PKCS#12 file"
 rm -f "$keys/school.key"
 
-# verify FILE: FILE's signature passes against the test's certificate as the
-# only CA, by the test's subject, and fails against the other certificate.
+# verify FILE [OPTIONS]: FILE's signature passes against the test's
+# certificate as the only CA, by the test's subject, and fails against the
+# other certificate; OPTIONS go to osslsigncode verify. The report is kept
+# in `report`.
+report=""
 verify() {
-  local report
-  report=$(osslsigncode verify -CAfile "$keys/school.pem" -in "$1" 2>&1) ||
+  report=$(osslsigncode verify -CAfile "$keys/school.pem" "${@:2}" -in "$1" 2>&1) ||
     fail "osslsigncode verify refuses $1: $report"
   [[ $report == *$'\nSignature verification: ok'* ]] || fail "no 'Signature verification: ok' for $1: $report"
   local signer
   signer=$(sed -n '/^Signer.s certificate:/,/Subject:/s/^[[:space:]]*Subject: //p' <<<"$report")
   [[ $signer == "$subject" ]] || fail "$1 is signed by '$signer', not '$subject'"
-  osslsigncode verify -CAfile "$keys/other.pem" -in "$1" >/dev/null 2>&1 &&
+  osslsigncode verify -CAfile "$keys/other.pem" "${@:2}" -in "$1" >/dev/null 2>&1 &&
     fail "$1 passes verify against a certificate it was not signed with"
-  echo "$report" >"$workdir/verify-$(basename "$1").txt"
 }
 
 # ---- the signing step on copies
@@ -88,6 +91,39 @@ for file in kramelit setup; do
   verify "$copies/$file.signed.exe"
   echo "$name: $file.exe signed in $seconds s and verified against the test's certificate"
 done
+
+# ---- a timestamp from a server of the test's own
+tsa=$workdir/tsa
+mkdir -p "$tsa"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Kramelit test timestamps" \
+  -addext "basicConstraints=critical,CA:FALSE" -addext "keyUsage=critical,digitalSignature" \
+  -addext "extendedKeyUsage=critical,timeStamping" -keyout "$tsa/tsa.key" -out "$tsa/tsa.pem" \
+  2>>"$workdir/openssl.log" || fail "openssl made no timestamping certificate"
+echo 01 >"$tsa/serial"
+cat >"$tsa/tsa.cnf" <<EOF
+[ tsa ]
+default_tsa = test
+[ test ]
+serial = $tsa/serial
+crypto_device = builtin
+signer_cert = $tsa/tsa.pem
+signer_key = $tsa/tsa.key
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256, sha384, sha512
+accuracy = secs:1
+ess_cert_id_alg = sha256
+EOF
+python3 "$here/timestamp_server.py" "$tsa/tsa.cnf" "$tsa/port" 2>"$tsa/server.log" &
+track $!
+wait_until 10 test -s "$tsa/port" || fail "the timestamp server did not start: $(cat "$tsa/server.log")"
+url="http://127.0.0.1:$(cat "$tsa/port")/"
+"$sign" --pfx "$pfx" --password-file "$password_file" --timestamp "$url" \
+  "$copies/kramelit.exe" "$copies/stamped.exe" >/dev/null || fail "signing with a timestamp from $url failed"
+verify "$copies/stamped.exe" -TSA-CAfile "$tsa/tsa.pem"
+[[ $report == *$'\nTimestamp Server Signature verification: ok'* ]] ||
+  fail "no verified timestamp in the signature: $report"
+echo "$name: kramelit.exe signed with a timestamp from $url"
 
 # A wrong password, and no password file, each over a signed file from before.
 for password in "$wrong_password" "$keys/no such file"; do
