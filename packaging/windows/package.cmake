@@ -52,7 +52,10 @@ function(sign unsigned signed name)
       "${unsigned}" "${signed}"
     OUTPUT_VARIABLE seconds OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "signing ${unsigned} with ${SIGN_PFX} failed: nothing is signed")
+    # The zip is made before the installer is signed: it goes too, so
+    # that a failed build leaves no package at all.
+    file(REMOVE ${OUT}/${base}.zip ${OUT}/${base}-setup.unsigned.exe)
+    message(FATAL_ERROR "signing ${unsigned} with ${SIGN_PFX} failed: no package is made")
   endif()
   list(APPEND signing_times "${name} ${seconds} s")
   set(signing_times "${signing_times}" PARENT_SCOPE)

@@ -16,8 +16,9 @@
 #  - the build's packaging step with the certificate: the program is signed
 #    before it is packed (the zip's copy and the installed copy carry the
 #    signature), the installer is signed, installs silently under Wine, and
-#    the installed program starts; with a wrong password the step fails and
-#    leaves no package and no word of signing.
+#    the installed program starts; a signing that fails, at the program or
+#    at the installer, fails the step and leaves no package and no word of
+#    signing.
 #   usage: run-signing.sh <build/windows/packages> <version> <packaging/windows/sign>
 #            <package.cmake> <packaging command...>
 # The packaging command is the build's own, without its output folder, its
@@ -144,12 +145,30 @@ settings() {  # settings PASSWORD_FILE: the signing settings the build writes
     "$pfx" "$1" >"$workdir/signing.cmake"
 }
 signed=$workdir/signed
-settings "$wrong_password"
-"${package[@]}" -DOUT="$signed" -DSIGNING="$workdir/signing.cmake" -P "$package_cmake" \
-  >"$workdir/package-wrong.log" 2>&1 && fail "packaging with a wrong password succeeded"
-for left in "$base.zip" "$base-setup.exe" "$base-setup.unsigned.exe" signing.txt; do
-  [[ -e $signed/$left ]] && fail "packaging with a wrong password failed but left $left"
+# A signing that fails at the program (a wrong password) or only at the
+# installer (an osslsigncode that refuses installers, as a token pulled out
+# halfway would) fails the step and leaves no package.
+mkdir -p "$workdir/refusing"
+printf '#!/bin/sh\nfor a; do case $a in *-setup*.exe) echo "refused: $a" >&2; exit 1;; esac; done\nexec %q "$@"\n' \
+  "$(command -v osslsigncode)" >"$workdir/refusing/osslsigncode"
+chmod +x "$workdir/refusing/osslsigncode"
+for failure in "a wrong password" "a refused installer"; do
+  if [[ $failure == "a wrong password" ]]; then
+    settings "$wrong_password"
+    path=$PATH
+  else
+    settings "$password_file"
+    path=$workdir/refusing:$PATH
+  fi
+  PATH=$path "${package[@]}" -DOUT="$signed" -DSIGNING="$workdir/signing.cmake" -P "$package_cmake" \
+    >"$workdir/package-failed.log" 2>&1 && fail "packaging with $failure succeeded"
+  for left in "$base.zip" "$base-setup.exe" "$base-setup.unsigned.exe" signing.txt; do
+    [[ -e $signed/$left ]] && fail "packaging with $failure failed but left $left"
+  done
+  grep -F -q 'correct horse' "$workdir/package-failed.log" && fail "the password shows in the build's messages"
 done
+[[ $(grep -c '^refused: ' "$workdir/package-failed.log") == 1 ]] ||
+  fail "the refusing osslsigncode was not asked for the installer alone: $(cat "$workdir/package-failed.log")"
 settings "$password_file"
 "${package[@]}" -DOUT="$signed" -DSIGNING="$workdir/signing.cmake" -P "$package_cmake" \
   >"$workdir/package.log" 2>&1 || fail "packaging with the certificate failed: $(tail -5 "$workdir/package.log")"
