@@ -252,8 +252,11 @@ int main(int argc, char** argv) {
     namespace layout = kramelit::layout;
     const int rows = int(std::count_if(items.begin(), items.end(),
                                        [](const Item& i) { return i.kind == Kind::kButton; }));
-    style << ".face{background-image:url(pictures/buttons.png);background-image:image-set("
-             "url(pictures/buttons.png) 1x,url(pictures/buttons@2x.png) 2x);background-size:"
+    // Chrome before 113 and Safari before 17 know image-set() only by its
+    // -webkit- name; each browser takes the last of the three it knows.
+    const char* const faces = "(url(pictures/buttons.png) 1x,url(pictures/buttons@2x.png) 2x)";
+    style << ".face{background-image:url(pictures/buttons.png);background-image:-webkit-image-set"
+          << faces << ";background-image:image-set" << faces << ";background-size:"
           << 3 * layout::kButtonWidth << "px " << rows * layout::kButtonHeight
           << "px;background-position:calc(var(--state,0) * -" << layout::kButtonWidth
           << "px) calc(var(--row) * -" << layout::kButtonHeight << "px)}\n";
