@@ -69,6 +69,20 @@ async function Ready(page) {
   await page.waitForSelector('#form.ready', { timeout: 20000 });
 }
 
+// The answer the drill wants: the exact sum or difference, with no
+// trailing fraction zeros.
+function Answer(first, sign, second) {
+  const thousandths = (text) => {
+    const [whole, fraction = ''] = text.split(',');
+    return Number(whole) * 1000 + Number((fraction + '000').slice(0, 3));
+  };
+  const value = sign === '+' ? thousandths(first) + thousandths(second)
+                             : thousandths(first) - thousandths(second);
+  const whole = Math.trunc(value / 1000);
+  let fraction = String(Math.abs(value) % 1000).padStart(3, '0').replace(/0+$/, '');
+  return (value < 0 && whole === 0 ? '-' : '') + whole + (fraction ? `,${fraction}` : '');
+}
+
 // A failed check says what was wanted and what was there.
 function Check(ok, what) {
   if (!ok) throw new Error(what);
@@ -92,4 +106,4 @@ async function Run(tests) {
   return failed;
 }
 
-module.exports = { Serve, Browser, Open, Ready, Check, Run, source };
+module.exports = { Serve, Browser, Open, Ready, Check, Run, Answer, source };
