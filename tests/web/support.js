@@ -15,7 +15,13 @@ const source = path.resolve(__dirname, '../..');
 
 // Serves DIR on 127.0.0.1 at a port the system picks; resolves to
 // { url, stop() } once it listens.
+// With KRAMELIT_PAGE_URL set, the folder is already served there, by
+// another server (tests/web/servers.js runs the session so), and nothing
+// is started.
 function Serve(dir) {
+  if (process.env.KRAMELIT_PAGE_URL) {
+    return Promise.resolve({ url: process.env.KRAMELIT_PAGE_URL, stop: async () => {} });
+  }
   return new Promise((resolve, reject) => {
     const child = spawn(process.execPath, [path.join(source, 'web/serve.js'), dir, '0'],
                         { stdio: ['ignore', 'pipe', 'inherit'] });
