@@ -4,10 +4,11 @@
 // The page in WebKit, the engine of Safari on iPads and Macs: Debian's
 // WebKitGTK, its MiniBrowser driven through WebKitWebDriver (W3C WebDriver
 // over HTTP, spoken here with plain fetch) on a virtual X display. A
-// pupil's session by the driver's keyboard and clicks: the answer typed
-// with the keys, "проверить" says "верно", "задание" draws the next
-// example; a wrong answer typed on the page's keys is "ошибка"; and once
-// loaded the page works offline from its service worker.
+// pupil's session by the driver's keyboard and clicks, in the page's
+// faces: the answer typed with the keys, "проверить" says "верно",
+// "задание" draws the next example; a wrong answer typed on the page's
+// keys is "ошибка"; and once loaded the page works offline from its
+// service worker.
 //
 //   node tests/web/webkit.js DIR
 'use strict';
@@ -134,6 +135,15 @@ const Captions = (browser) => browser.Run(() => Object.fromEntries(
       await Ready();
       const first = await Captions(browser);
       Check(first.L_tema === 'Сложение дробей', `topic "${first.L_tema}"`);
+      // The page's three faces are in use, and every label that sizes
+      // itself has a height and a line from them.
+      const faces = await browser.RunAsync(`const done = arguments[arguments.length - 1];
+        document.fonts.ready.then(() => done([...document.fonts].map((f) => f.status)));`);
+      Check(faces.length === 3 && faces.every((f) => f === 'loaded'), `faces ${faces}`);
+      const unsized = await browser.Run(() => [...document.querySelectorAll('#form .label:not(.box)')]
+          .filter((l) => !/^\d+px$/.test(l.style.height) || l.style.lineHeight !== l.style.height)
+          .map((l) => `${l.id} ${l.style.height}/${l.style.lineHeight}`));
+      Check(unsized.length === 0, `labels without their face's height: ${unsized}`);
       const right = Answer(first.L_pr1, first.L_znak.trim(), first.L_pr2);
       await browser.Keys(right);
       const typed = await Captions(browser);
