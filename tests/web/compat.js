@@ -116,7 +116,7 @@ function Doiuse(css) {
   await Run([
     ['the page has its scripts and inline ones to check', async () => {
       for (const s of scripts) Check(fs.statSync(path.join(dir, s)).size > 0, `${s} is empty`);
-      Check(inline.length >= 1 && inline.every((t) => /KramelitTrouble|\S/.test(t)), 'no inline script');
+      Check(inline.some((t) => t.includes('function KramelitTrouble')), 'no inline KramelitTrouble to check');
     }],
     ['eslint-plugin-compat: every web API the scripts use is in the browsers', async () => {
       const found = await Eslint([
