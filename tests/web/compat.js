@@ -89,9 +89,6 @@ const cssPartial = {
                     (css) => [...css.matchAll(/clip-path:([^;}]*)/g)].every((m) => /^\s*inset\(/.test(m[1]))],
   'css-masks': ['caniuse counts clip-path among the masks; the page has no mask',
                 (css) => !/mask/.test(css)],
-  'css-image-set': ['Chrome before 113 and Safari before 17 know it as -webkit-image-set(), which comes before it',
-                    (css) => [...css.matchAll(/[;{]background-image:image-set(\([^;}]*\))/g)].every((m) =>
-                      css.includes(`background-image:-webkit-image-set${m[1]};background-image:image-set${m[1]}`))],
 };
 
 function Doiuse(css) {
