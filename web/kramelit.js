@@ -13,6 +13,23 @@
   const announce = document.getElementById('announce');
   const byId = (id) => document.getElementById(id);
   const measure = document.createElement('canvas').getContext('2d');
+  // Firefox before 116 (ESR 115) measures no face's ascent and descent on
+  // a canvas. An inline box in the face has them: its content area is the
+  // face's ascent and descent, and an empty inline-block in it sits on
+  // its baseline.
+  function FontBox(family, weight, pixels) {
+    const box = document.createElement('span');
+    const baseline = document.createElement('span');
+    box.style.cssText = `position:absolute;visibility:hidden;white-space:pre;line-height:normal;` +
+        `font-family:${family};font-weight:${weight};font-size:${pixels}px;font-kerning:none`;
+    baseline.style.cssText = 'display:inline-block;width:0;height:0';
+    box.append(' ', baseline);
+    document.body.append(box);
+    const outer = box.getBoundingClientRect();
+    const ascent = baseline.getBoundingClientRect().top - outer.top;
+    box.remove();
+    return { fontBoundingBoxAscent: ascent, fontBoundingBoxDescent: outer.height - ascent };
+  }
 
   // A label as the desktop lays it out: an auto-sized label is as wide as
   // its caption's advance (a space's while empty) and as high as its face's
@@ -38,8 +55,9 @@
       measure.font = `${this.weight} ${this.pixels}px ${this.family}`;
       if ('fontKerning' in measure) measure.fontKerning = 'none';
       const m = measure.measureText(' ');
-      this.ascent = Math.round(m.fontBoundingBoxAscent);
-      this.height = this.ascent + Math.round(m.fontBoundingBoxDescent);
+      const box = 'fontBoundingBoxAscent' in m ? m : FontBox(this.family, this.weight, this.pixels);
+      this.ascent = Math.round(box.fontBoundingBoxAscent);
+      this.height = this.ascent + Math.round(box.fontBoundingBoxDescent);
       this.space = Math.round(m.width);
       this.element.style.fontSize = `${this.pixels}px`;
       this.element.style.lineHeight = `${this.height}px`;

@@ -29,6 +29,27 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
   const browser = await puppeteer.launch({
     browser: 'firefox', executablePath: firefox, headless: true, userDataDir: profile,
   });
+  // Every label's box and line, as the page sizes them from the face, with
+  // the example and the answer typed in; and whether the canvas measures a
+  // face's ascent and descent.
+  const oldProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'kramelit-firefox-'));
+  async function Labels(on) {
+    const page = await on.newPage();
+    await page.setViewport({ width: 672, height: 739 });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForSelector('#form.ready', { timeout: 20000 });
+    for (const key of ['digit 1', 'comma', 'digit 5']) await page.click(`.key[data-action="${key}"]`);
+    const seen = await page.evaluate(() => ({
+      fontBox: 'fontBoundingBoxAscent' in TextMetrics.prototype,
+      labels: [...document.querySelectorAll('#form .label')].map((l) => {
+        const s = l.style;
+        return { id: l.id, caption: l.textContent, width: s.width, height: s.height,
+                 line: s.lineHeight, indent: s.textIndent };
+      }),
+    }));
+    await page.close();
+    return seen;
+  }
   await Run([
     ['Firefox: the drill starts, keys type, a wrong answer is "ошибка"', async () => {
       const page = await browser.newPage();
@@ -78,6 +99,28 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
       }
       await page.close();
     }],
+    ['Firefox 115\'s canvas, which measures no font box: the labels are as big as in Firefox now', async () => {
+      const old = await puppeteer.launch({
+        browser: 'firefox', executablePath: firefox, headless: true, userDataDir: oldProfile,
+        extraPrefsFirefox: { 'dom.textMetrics.fontBoundingBox.enabled': false },
+      });
+      try {
+        const now = await Labels(browser);
+        const then = await Labels(old);
+        Check(!then.fontBox && now.fontBox, `the canvas's font box: ${now.fontBox} now, ${then.fontBox} then`);
+        // The operands are drawn at random: their widths are compared
+        // where the two pages drew the same.
+        const differ = now.labels.filter((l, i) => {
+          const t = { ...then.labels[i] };
+          if (t.caption !== l.caption) t.width = l.width;
+          return JSON.stringify(t) !== JSON.stringify({ ...l, caption: t.caption });
+        });
+        Check(now.labels.length === then.labels.length && differ.length === 0,
+              `the labels differ: ${JSON.stringify(differ)}\n  then ${JSON.stringify(then.labels)}`);
+      } finally {
+        await old.close();
+      }
+    }],
     ['Firefox without WebAssembly: the page says so and what to do', async () => {
       const bareProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'kramelit-firefox-'));
       const bare = await puppeteer.launch({
@@ -100,5 +143,6 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
   ]);
   await browser.close();
   fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(oldProfile, { recursive: true, force: true });
   await server.stop();
 })().catch((e) => { console.log(`FAIL ${e.stack}`); process.exitCode = 1; });

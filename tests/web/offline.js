@@ -86,6 +86,9 @@ async function Redeploy(browser, later) {
   }
 }
 
+// The visits of a pupil before and after a new build: the first build
+// served from COPY at URL (dated MONTHAGO), then the second dated LATER ms
+// after it.
 async function Visits(context, url, copy, monthAgo, later) {
   const visit = async () => {
     const page = await context.newPage();
@@ -124,23 +127,29 @@ async function Visits(context, url, copy, monthAgo, later) {
   Check(await page.title() === 'Крамелит 2', `the second visit shows "${await page.title()}"`);
   // Every file the new version keeps is the second build's.
   const digest = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
-  const kept = await page.evaluate(async (name) => {
+  // Each file by its name in the folder, wherever on the server it is.
+  const kept = await page.evaluate(async (name, base) => {
     const cache = await caches.open(name);
     const out = {};
     for (const request of await cache.keys()) {
       const bytes = await (await cache.match(request)).arrayBuffer();
       const hash = await crypto.subtle.digest('SHA-256', bytes);
-      out[new URL(request.url).pathname] = [...new Uint8Array(hash)]
+      out[new URL(request.url).pathname.slice(base.length)] = [...new Uint8Array(hash)]
           .map((b) => b.toString(16).padStart(2, '0')).join('');
     }
     return out;
-  }, second);
+  }, second, new URL(url).pathname);
   const stale = Object.entries(kept).filter(([file, hash]) =>
-    hash !== digest(fs.readFileSync(path.join(copy, file === '/' ? 'index.html' : file))));
+    hash !== digest(fs.readFileSync(path.join(copy, file === '' ? 'index.html' : file))));
   Check(Object.keys(kept).length > 10 && stale.length === 0,
         `the new version keeps the old ${stale.map(([file]) => file).join(', ')}`);
   await page.close();
 }
+
+// The update check against another server: the folder COPY served at URL,
+// dated a month back.
+module.exports = { Visits, Redate };
+if (require.main !== module) return;
 
 (async () => {
   const browser = await Browser();

@@ -12,23 +12,9 @@
 
 const fs = require('fs');
 const path = require('path');
-const { Serve, Browser, Open, Check, Run, source } = require('./support');
+const { Serve, Browser, Open, Check, Run, Answer, source } = require('./support');
 
 const dir = process.argv[2];
-
-// The answer the drill wants: the exact sum or difference, with no
-// trailing fraction zeros.
-function Answer(first, sign, second) {
-  const thousandths = (text) => {
-    const [whole, fraction = ''] = text.split(',');
-    return Number(whole) * 1000 + Number((fraction + '000').slice(0, 3));
-  };
-  const value = sign === '+' ? thousandths(first) + thousandths(second)
-                             : thousandths(first) - thousandths(second);
-  const whole = Math.trunc(value / 1000);
-  let fraction = String(Math.abs(value) % 1000).padStart(3, '0').replace(/0+$/, '');
-  return (value < 0 && whole === 0 ? '-' : '') + whole + (fraction ? `,${fraction}` : '');
-}
 
 const caption = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
 const example = async (page) => [await caption(page, 'L_pr1'), (await caption(page, 'L_znak')).trim(),

@@ -15,7 +15,13 @@ const source = path.resolve(__dirname, '../..');
 
 // Serves DIR on 127.0.0.1 at a port the system picks; resolves to
 // { url, stop() } once it listens.
+// With KRAMELIT_PAGE_URL set, the folder is already served there, by
+// another server (tests/web/servers.js runs the session so), and nothing
+// is started.
 function Serve(dir) {
+  if (process.env.KRAMELIT_PAGE_URL) {
+    return Promise.resolve({ url: process.env.KRAMELIT_PAGE_URL, stop: async () => {} });
+  }
   return new Promise((resolve, reject) => {
     const child = spawn(process.execPath, [path.join(source, 'web/serve.js'), dir, '0'],
                         { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -69,6 +75,20 @@ async function Ready(page) {
   await page.waitForSelector('#form.ready', { timeout: 20000 });
 }
 
+// The answer the drill wants: the exact sum or difference, with no
+// trailing fraction zeros.
+function Answer(first, sign, second) {
+  const thousandths = (text) => {
+    const [whole, fraction = ''] = text.split(',');
+    return Number(whole) * 1000 + Number((fraction + '000').slice(0, 3));
+  };
+  const value = sign === '+' ? thousandths(first) + thousandths(second)
+                             : thousandths(first) - thousandths(second);
+  const whole = Math.trunc(value / 1000);
+  let fraction = String(Math.abs(value) % 1000).padStart(3, '0').replace(/0+$/, '');
+  return (value < 0 && whole === 0 ? '-' : '') + whole + (fraction ? `,${fraction}` : '');
+}
+
 // A failed check says what was wanted and what was there.
 function Check(ok, what) {
   if (!ok) throw new Error(what);
@@ -92,4 +112,4 @@ async function Run(tests) {
   return failed;
 }
 
-module.exports = { Serve, Browser, Open, Ready, Check, Run, source };
+module.exports = { Serve, Browser, Open, Ready, Check, Run, Answer, source };
