@@ -377,8 +377,9 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       await page.click('#SpeedButton3');
       await page.click(key);
       try {
-        await WaitFor('two seconds', async () => await caption(page, 'Ls') === '2', 4000);
+        // The clock runs on while the focus is elsewhere.
         await page.focus('.key[data-action="check"]');
+        await WaitFor('two seconds', async () => await caption(page, 'Ls') === '2', 4000);
         await page.keyboard.press('Tab');
         Check(await page.evaluate(() => document.activeElement.dataset.action) === 'stopwatch',
               'Tab from "проверить" reaches the stopwatch key');
