@@ -77,6 +77,15 @@
 
   let drill = null;
 
+  // The focus is on "проверить" from the start, as on the desktop, before
+  // the page has loaded and the drill shows: a screen reader that finds it
+  // on the keypad when the page has loaded goes into its focus mode there
+  // instead of reading the whole page out. No ring until the keyboard
+  // moves it.
+  const FocusCheck = () => form.querySelector('.key[data-action="check"]')
+      .focus({ focusVisible: false, preventScroll: true });
+  FocusCheck();
+
   // The stopwatch follows the clock, not the timer: a timer fires late or
   // not at all in a tab in the background, throttled or frozen, so each
   // firing gives the drill as many seconds as have passed since the start,
@@ -397,8 +406,8 @@
     form.classList.add('ready');
     // The window opens with the focus on "проверить", as the desktop's
     // does: the digits, the comma and Backspace type from anywhere, and
-    // Enter then checks. No ring until the keyboard moves it.
-    keyOf('check').focus({ focusVisible: false, preventScroll: true });
+    // Enter then checks.
+    FocusCheck();
     // The topic and the first example, once, as the window says them.
     Say(Task());
     requestAnimationFrame(() => performance.mark('kramelit-frame'));

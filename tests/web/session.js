@@ -105,6 +105,38 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
         await fresh.close();
       }
     }],
+    ['the focus is on "проверить" before the page has loaded, however slow the drill is to start', async () => {
+      // A screen reader decides at the end of the load whether to read the
+      // page out or to stay on the focused key: the focus must be there
+      // already, though the drill shows only a moment later.
+      const slow = await browser.newPage();
+      try {
+        await slow.evaluateOnNewDocument(() => {
+          let made;
+          Object.defineProperty(window, 'KramelitDrill', {
+            configurable: true,
+            get: () => made,
+            set: (make) => {
+              made = (...args) => make(...args).then(
+                  (module) => new Promise((resolve) => setTimeout(() => resolve(module), 1500)));
+            },
+          });
+          addEventListener('load', () => {
+            window.focusAtLoad = [document.activeElement.id,
+                                  document.getElementById('form').classList.contains('ready')];
+          });
+        });
+        await slow.goto(server.url, { waitUntil: 'load' });
+        const [focused, ready] = await slow.evaluate(() => window.focusAtLoad);
+        Check(!ready, 'the drill showed before the page had loaded: nothing slow here');
+        Check(focused === 'Image16', `at the end of the load the focus is on "${focused}"`);
+        await slow.waitForSelector('#form.ready', { timeout: 20000 });
+        Check(await slow.evaluate(() => document.activeElement.id) === 'Image16',
+              'the focus left "проверить" when the drill showed');
+      } finally {
+        await slow.close();
+      }
+    }],
     ['a wrong answer is "ошибка" and counts one error', async () => {
       await page.click('#SB_zad');
       Check(await caption(page, 'Lbl_zad') === '2', 'the second task');
@@ -374,22 +406,30 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
         })(snapshot);
         return found;
       };
+      // Pressed without moving the focus, as the screen reader's own action.
+      let running = true;
+      const press = () => { running = !running; return page.$eval(key, (b) => b.click()); };
+      const shown = async () => (await page.$eval('#stopwatch', (e) => e.textContent)).replace(/^секундомер /, '');
       await page.click('#SpeedButton3');
       await page.click(key);
       try {
-        // The clock runs on while the focus is elsewhere.
+        // The clock runs on while the focus is elsewhere, and stops there.
         await page.focus('.key[data-action="check"]');
-        await WaitFor('two seconds', async () => await caption(page, 'Ls') === '2', 4000);
+        await WaitFor('two seconds', async () => Number(await caption(page, 'Ls')) >= 2, 5000);
+        await press();
+        const time = await shown();
         await page.keyboard.press('Tab');
         Check(await page.evaluate(() => document.activeElement.dataset.action) === 'stopwatch',
               'Tab from "проверить" reaches the stopwatch key');
         const heard = await description();
-        Check(heard === 'ноль минут две секунды. запустить или остановить секундомер',
-              `on the focus it says "${heard}"`);
-        await WaitFor('three seconds', async () => await caption(page, 'Ls') === '3', 2000);
+        Check(heard === `${time}. запустить или остановить секундомер` && /секунд[аы]$/.test(time) &&
+              !time.startsWith('ноль минут ноль'), `at ${time} the focus hears "${heard}"`);
+        // Started again with the focus on it: its ticks change nothing.
+        await press();
+        await WaitFor('a tick', async () => await shown() !== time, 3000);
         Check(await description() === heard, 'a tick changed what the focused key says');
       } finally {
-        await page.click(key);
+        if (running) await press();
       }
     }],
     ['Tab goes through the keys and buttons in reading order; Enter and Space press', async () => {
