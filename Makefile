@@ -115,10 +115,14 @@ bench-web: web $(WEB_NODE)/node_modules/.package-lock.json
 # The Windows program, cross-built with MinGW-w64: Qt and giflib are built
 # from Debian's sources once into a cache outside the tree
 # (packaging/windows/build-deps), then the program, its portable zip and its
-# installer under build/windows/packages.
+# installer under build/windows/packages. With a code-signing certificate,
+#   make windows KRAMELIT_SIGN_PFX=/path/school.pfx KRAMELIT_SIGN_PASSWORD_FILE=/path/password
+#     [KRAMELIT_SIGN_TIMESTAMP=http://timestamp.example/]
+# the program (before it is packed) and the installer are signed; the paths
+# reach CMake through the environment, never through this file's commands.
 windows: windows-configure
 	@cmake --build --preset windows -j $(JOBS) --target windows-packages
-	@cat build/windows/packages/sizes.txt
+	@cat build/windows/packages/sizes.txt build/windows/packages/signing.txt
 
 # The preset takes the libraries' folder from the environment, every time.
 windows_configure = prefix=$$(JOBS=$(JOBS) packaging/windows/build-deps) && \

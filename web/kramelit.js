@@ -325,8 +325,9 @@
     Say(FromModule(drill._kramelit_everything_words()));
   });
 
-  // On a screen narrower than the window the whole device shrinks to fit;
-  // the page's own zoom, and pinch zoom, work on top of that.
+  // On a screen smaller than the window, or a page zoomed in, the whole
+  // device shrinks to fit, across and down, as the desktop window does on a
+  // small screen; it never grows past 1:1. Pinch zoom works on top of that.
   // A finger needs a target of 24 CSS pixels at least: where the device is
   // shrunk so far that a key or button would be smaller, its hit area grows
   // around its face into the free space, up to half the way to the next
@@ -370,12 +371,44 @@
       }
     }
   }
-  function Fit() {
-    const scale = Math.min(1, document.documentElement.clientWidth / width);
+  // How far the device may shrink: until the target with the least room
+  // around it (the one that sets the limit, "сложение" today) just holds
+  // its 24 pixels. On a screen smaller still, the device stays at that and
+  // the page scrolls: a key too small to hit is worse than a device to
+  // scroll.
+  const least = kTarget / Math.min(...targets.flatMap((t) => [
+    t.bottom - t.top + t.room.top + t.room.bottom, t.right - t.left + t.room.left + t.room.right,
+  ])) * (1 + 1e-9);
+  // The viewport as it is, a fraction of a pixel too under a browser's
+  // zoom (the root's client size is rounded); pinch zoom aside.
+  function Viewport() {
+    const root = document.documentElement, v = window.visualViewport;
+    const exact = v && v.scale === 1;
+    return { width: exact ? Math.min(root.clientWidth, v.width) : root.clientWidth,
+             height: exact ? Math.min(root.clientHeight, v.height) : root.clientHeight };
+  }
+  function FitTo(view) {
+    // Down, a hundredth of a pixel to spare, so that a rounding in the
+    // browser's transform cannot make the page scroll by a pixel; across,
+    // the page does not scroll sideways while the device fits.
+    const down = view.height >= height ? 1 : (view.height - 0.01) / height;
+    const scale = Math.max(least, Math.min(1, view.width / width, down));
     form.style.transform = scale < 1 ? `scale(${scale})` : '';
     stage.style.width = `${Math.floor(width * scale)}px`;
     stage.style.height = `${Math.ceil(height * scale)}px`;
+    document.body.style.overflowX = width * scale > view.width ? 'auto' : '';
     GrowTargets(scale);
+  }
+  // A scroll bar that the device needed before it fitted takes its width
+  // from the viewport and goes once it fits, with no resize to say so:
+  // the device fits again to the viewport it leaves.
+  function Fit() {
+    for (let view = Viewport(), tries = 0; tries < 3; tries++) {
+      FitTo(view);
+      const now = Viewport();
+      if (now.width === view.width && now.height === view.height) break;
+      view = now;
+    }
   }
   Fit();
   addEventListener('resize', Fit);

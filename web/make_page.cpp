@@ -181,6 +181,27 @@ Box GifSize(const std::string& path) {
   return {0, 0, header[6] | header[7] << 8, header[8] | header[9] << 8};
 }
 
+// Whether what shows through under a label is a picture: the top one of
+// the pictures and solid shapes beneath it at its box's centre.
+bool OnPicture(const std::vector<Item>& items, const Item& label, const std::string& assets) {
+  const Item* under = nullptr;
+  for (const Item& item : items) {
+    if (item.z >= label.z || !(item.kind == Kind::kPicture || (item.kind == Kind::kShape && item.solid)))
+      continue;
+    Box b = item.box;
+    if (item.picture) {
+      const Box size = GifSize(assets + "/" + std::string(item.picture->file) + ".gif");
+      b.width = size.width;
+      b.height = size.height;
+    }
+    const int x = label.box.left + label.box.width / 2, y = label.box.top + label.box.height / 2;
+    if (b.left <= x && x < b.left + b.width && b.top <= y && y < b.top + b.height &&
+        (!under || item.z > under->z))
+      under = &item;
+  }
+  return under && under->kind == Kind::kPicture;
+}
+
 const Item& Find(const std::vector<Item>& items, std::string_view component) {
   for (const Item& item : items)
     if (item.component == component) return item;
@@ -196,11 +217,21 @@ std::string Place(const Box& b, int z) {
   return out.str();
 }
 
-std::string LabelStyle(const Item& l) {
+// A caption on a picture is painted as its own shadow, the glyphs in the
+// caption's colour where the text is clear: a browser's automatic dark mode
+// turns dark text light but leaves pictures, and shadows, as they are, and
+// "секундомер" would go white on the white board. The same pixels in
+// normal colours; forced colours drop the shadow and paint the text itself
+// in the system's colours.
+std::string LabelStyle(const Item& l, bool onPicture) {
   std::ostringstream out;
   out << "#" << l.component << "{" << Place(l.box, l.z) << ";font-family:" << Family(l.face)
-      << ";font-size:" << l.charHeight << "px;color:" << Css(l.colour)
-      << (l.bold ? ";font-weight:700" : "") << "}\n";
+      << ";font-size:" << l.charHeight << "px;";
+  if (onPicture)
+    out << "color:transparent;text-shadow:0 0 " << Css(l.colour);
+  else
+    out << "color:" << Css(l.colour);
+  out << (l.bold ? ";font-weight:700" : "") << "}\n";
   return out.str();
 }
 
@@ -246,16 +277,19 @@ int main(int argc, char** argv) {
   const kramelit::layout::Form& form = kramelit::layout::kForm;
   // The buttons' faces are the desktop window's own, drawn by its style
   // with their captions: a row per button, a column per state (as it
-  // stands, under the mouse, held down). The caption stays in the page as
-  // text for a screen reader.
+  // stands, under the mouse, held down), one picture that each face shows
+  // its part of. A picture, not a background: forced colours (a high
+  // contrast theme) drop backgrounds and keep pictures. The caption stays
+  // in the page as text for a screen reader.
+  std::string faces;
   {
     namespace layout = kramelit::layout;
     const int rows = int(std::count_if(items.begin(), items.end(),
                                        [](const Item& i) { return i.kind == Kind::kButton; }));
-    style << ".face{background-image:url(pictures/buttons.png);background-image:image-set("
-             "url(pictures/buttons.png) 1x,url(pictures/buttons@2x.png) 2x);background-size:"
-          << 3 * layout::kButtonWidth << "px " << rows * layout::kButtonHeight
-          << "px;background-position:calc(var(--state,0) * -" << layout::kButtonWidth
+    faces = "<img src=\"pictures/buttons.png\" srcset=\"pictures/buttons@2x.png 2x\" width=\"" +
+            std::to_string(3 * layout::kButtonWidth) + "\" height=\"" +
+            std::to_string(rows * layout::kButtonHeight) + "\" alt=\"\" draggable=\"false\">";
+    style << ".face>img{object-position:calc(var(--state,0) * -" << layout::kButtonWidth
           << "px) calc(var(--row) * -" << layout::kButtonHeight << "px)}\n";
   }
   style << "#form{width:" << form.width << "px;height:" << form.height
@@ -289,7 +323,7 @@ int main(int argc, char** argv) {
         break;
       }
       case Kind::kLabel: {
-        style << LabelStyle(item);
+        style << LabelStyle(item, OnPicture(items, item, assets));
         const bool own = item.component == "L_tema" || item.component == "L_ver";
         drawn << "<div id=\"" << item.component << "\" class=\"label"
               << (item.autoSize ? "" : " box") << "\" data-align=\"" << item.alignment << "\""
@@ -368,7 +402,7 @@ int main(int argc, char** argv) {
             << "}\n";
       readable << "<button type=\"button\" id=\"" << item->component << "\" class=\"button\""
                << (mode ? " role=\"radio\" aria-checked=\"false\"" : "") << " aria-describedby=\""
-               << item->component << "-d\"><span class=\"face\"><span>" << Escape(item->caption)
+               << item->component << "-d\"><span class=\"face\">" << faces << "<span>" << Escape(item->caption)
                << "</span></span></button><span hidden id=\"" << item->component << "-d\">"
                << Escape(item->description) << "</span>\n";
     } else if (item && item->kind == Kind::kKey) {

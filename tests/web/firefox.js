@@ -63,9 +63,9 @@ const firefox = process.env.FIREFOX || '/usr/bin/firefox-esr';
       const shot = path.join(profile, 'page.png');
       await page.screenshot({ path: shot });
       const faces = await page.evaluate(() => ['SpeedButton3', 'SB_zad'].map((id) => {
-        const face = document.querySelector(`#${id} .face`);
+        const face = document.querySelector(`#${id} .face>img`);
         const r = face.getBoundingClientRect();
-        const [x, y] = getComputedStyle(face).backgroundPosition.split(' ').map(parseFloat);
+        const [x, y] = getComputedStyle(face).objectPosition.split(' ').map(parseFloat);
         return { id, left: r.left, top: r.top, width: r.width, height: r.height, x: -x, y: -y };
       }));
       Check(faces[1].x === faces[1].width && faces[0].x === 0, `the states' columns: ${JSON.stringify(faces)}`);

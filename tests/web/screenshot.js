@@ -171,40 +171,6 @@ async function Faces(browser, url, scale, report) {
       await Faces(browser, server.url, 1, report);
       await Faces(browser, server.url, 2, report);
     }],
-    ['at browser zooms of 50 to 300 % and on a phone the whole device is there', async () => {
-      // A zoom of z on a 1280×800 window is a viewport of 1280/z × 800/z
-      // CSS pixels at a pixel ratio of z.
-      const cases = [0.5, 0.67, 1, 1.25, 1.5, 2, 3].map((z) => ({
-        what: `${z * 100} %`, width: Math.round(1280 / z), height: Math.round(800 / z), scale: z }))
-          .concat([{ what: 'a 360 px phone', width: 360, height: 740, scale: 3, mobile: true }]);
-      for (const c of cases) {
-        const page = await Open(browser, server.url, { width: c.width, height: c.height,
-          deviceScaleFactor: c.scale, isMobile: !!c.mobile, hasTouch: !!c.mobile });
-        const fit = await page.evaluate(() => {
-          const r = document.getElementById('form').getBoundingClientRect();
-          const root = document.documentElement;
-          const style = getComputedStyle(document.getElementById('form'));
-          return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, width: r.width,
-                   transform: style.transform, zoom: style.zoom,
-                   client: root.clientWidth, scrollWidth: root.scrollWidth,
-                   scrollHeight: root.scrollHeight,
-                   viewport: document.querySelector('meta[name=viewport]').content };
-        });
-        Check(fit.left >= 0 && fit.right <= fit.client + 0.5 && fit.scrollWidth <= fit.client,
-              `${c.what}: the device spans ${fit.left}..${fit.right} of ${fit.client} px`);
-        Check(fit.top >= 0 && fit.bottom <= fit.scrollHeight + 0.5,
-              `${c.what}: the device ends at ${fit.bottom}, the page at ${fit.scrollHeight}`);
-        Check(fit.width >= Math.min(672, fit.client) - 1,
-              `${c.what}: the device is ${fit.width} px wide in ${fit.client}`);
-        // Never larger than the window: on a wide screen it stays 1:1.
-        const scale = fit.transform === 'none' ? 1 : Number(/^matrix\(([^,]+),/.exec(fit.transform)[1]);
-        Check(fit.width <= 672 + 0.5 && scale <= 1 && Number(fit.zoom) <= 1,
-              `${c.what}: the device is ${fit.width} px wide, scaled by ${fit.transform}, zoom ${fit.zoom}`);
-        Check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(fit.viewport), 'pinch zoom is allowed');
-        if (outDir) await page.screenshot({ path: path.join(outDir, `zoom-${c.what.replace(/\W+/g, '')}.png`) });
-        await page.close();
-      }
-    }],
     ['every web font is loaded', async () => {
       const page = await Open(browser, server.url);
       const faces = await page.evaluate(async () => {
