@@ -46,9 +46,10 @@ run: configure
 # KRAMELIT_JOBS: how many jobs a test that builds the program itself may use.
 # Every test runs once; one that drives a window manager, a compositor, Wine
 # or a screen reader runs once more when it fails, and the summary names it
-# (scripts/run-tests.sh). TEST_RETRY=0 runs those once too.
+# (scripts/run-tests.sh). TEST_RETRY=0 runs those once too. The tests named
+# web.* test the page, which make test-web builds and runs them on.
 test: build-test
-	@KRAMELIT_JOBS=$(JOBS) scripts/run-tests.sh $(PRESET) --output-on-failure
+	@KRAMELIT_JOBS=$(JOBS) scripts/run-tests.sh $(PRESET) -E '^web\.' --output-on-failure
 
 # make test on Debian 13 in a chroot of its own (scripts/test-trixie.sh): a
 # clean clone of HEAD, so commit first. Needs root or sudo.
@@ -99,9 +100,14 @@ $(WEB_NODE)/node_modules/.package-lock.json: tests/web/package.json tests/web/pa
 	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NODE)/
 	@npm ci --prefix $(WEB_NODE) --no-audit --no-fund --loglevel=error
 
-# The desktop build draws the window that the page is compared with.
+# The desktop build draws the window that the page is compared with. The
+# page with Orca (web.orca_from_the_keyboard, on $(WEB)) is a CTest test of
+# the build: it drives a screen reader, so it runs once more when it fails.
 test-web: build-test web $(WEB_NODE)/node_modules/.package-lock.json
-	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules tests/web/run $(WEB) $(BUILD)
+	@status=0; \
+	NODE_PATH=$(abspath $(WEB_NODE))/node_modules tests/web/run $(WEB) $(BUILD) || status=1; \
+	scripts/run-tests.sh $(PRESET) -R '^web\.' --output-on-failure || status=1; \
+	exit $$status
 
 bench-web: web $(WEB_NODE)/node_modules/.package-lock.json
 	@NODE_PATH=$(abspath $(WEB_NODE))/node_modules node bench/web.js $(WEB)

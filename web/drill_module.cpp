@@ -65,6 +65,12 @@ EM_JS(int, LabelCaptionInto, (const char* name, int longest, char* buffer, int s
   HEAPU8.set(bytes.subarray(0, size), buffer);
   return Math.min(bytes.length, size);
 });
+// What the stopwatch key does, its own description in the page.
+EM_JS(int, StopwatchKeyDoesInto, (int longest, char* buffer, int size), {
+  const bytes = new TextEncoder().encode(Module.board.stopwatchKeyDoes().slice(0, longest));
+  HEAPU8.set(bytes.subarray(0, size), buffer);
+  return Math.min(bytes.length, size);
+});
 // The clock is too coarse a seed in a browser, where two pages started in
 // the same millisecond would draw the same examples.
 EM_JS(std::uint32_t, RandomWord, (), {
@@ -198,6 +204,13 @@ EMSCRIPTEN_KEEPALIVE const char* kramelit_errors_words() {
 }
 EMSCRIPTEN_KEEPALIVE const char* kramelit_stopwatch_words() {
   return Said(drill::StopwatchWords(theStopwatch.State()));
+}
+// The stopwatch key's description, its time first, read as the focus
+// reaches the key; the rest is the key's own description.
+EMSCRIPTEN_KEEPALIVE const char* kramelit_stopwatch_key_words() {
+  const std::string_view what(
+      theText, std::size_t(StopwatchKeyDoesInto(kLongestWord, theText, sizeof theText)));
+  return Said(drill::StopwatchKeyWords(theStopwatch.State(), what));
 }
 EMSCRIPTEN_KEEPALIVE const char* kramelit_stopwatch_switch_words() {
   return Said(drill::StopwatchSwitchWords(theStopwatch.State()));

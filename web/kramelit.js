@@ -95,6 +95,15 @@
 
   let drill = null;
 
+  // The focus is on "проверить" from the start, as on the desktop, before
+  // the page has loaded and the drill shows: a screen reader that finds it
+  // on the keypad when the page has loaded goes into its focus mode there
+  // instead of reading the whole page out. No ring until the keyboard
+  // moves it.
+  const FocusCheck = () => form.querySelector('.key[data-action="check"]')
+      .focus({ focusVisible: false, preventScroll: true });
+  FocusCheck();
+
   // The stopwatch follows the clock, not the timer: a timer fires late or
   // not at all in a tab in the background, throttled or frozen, so each
   // firing gives the drill as many seconds as have passed since the start,
@@ -148,6 +157,8 @@
     },
     setModeDotTop(top) { byId('Sh_ind').style.top = `${top}px`; },
     setTimerEnabled(enabled) { RunStopwatch(enabled); },
+    // The stopwatch key's own description, before its time is put first.
+    stopwatchKeyDoes() { return stopwatchKeyDoes; },
   };
 
   // The texts a screen reader reads and hears are the drill's own
@@ -163,26 +174,53 @@
   const Answer = () => FromModule(drill._kramelit_answer_words());
   const Task = () => FromModule(drill._kramelit_task_words());
 
+  // The stopwatch key says its time first, as the focus reaches it. Its
+  // words keep up with the clock only while the focus is elsewhere: a
+  // screen reader says a new description of the focused key at once, and
+  // the focused key's ticks are to send nothing.
+  const stopwatchKey = form.querySelector('.key[data-action="stopwatch"]');
+  const stopwatchKeyWords = byId(stopwatchKey.getAttribute('aria-describedby'));
+  const stopwatchKeyDoes = stopwatchKeyWords.textContent;
+  function DescribeStopwatchKey() {
+    if (document.activeElement === stopwatchKey) return;
+    const words = FromModule(drill._kramelit_stopwatch_key_words());
+    if (stopwatchKeyWords.textContent !== words) stopwatchKeyWords.textContent = words;
+  }
+  stopwatchKey.addEventListener('blur', () => { if (drill) DescribeStopwatchKey(); });
+
   // The texts a screen reader reads, after every change; the digits stay
   // in each text for braille and for reading by character.
+  // A text that stays as it was is left alone: a new one is news to a
+  // screen reader.
+  function Write(id, text) {
+    const element = byId(id);
+    if (element.textContent !== text) element.textContent = text;
+  }
   function Read() {
-    byId('example').textContent = Example();
-    byId('answer').textContent = Answer();
-    byId('stopwatch').textContent = FromModule(drill._kramelit_stopwatch_words());
-    byId('tasks').textContent = FromModule(drill._kramelit_tasks_words());
-    byId('errors').textContent = FromModule(drill._kramelit_errors_words());
+    Write('example', Example());
+    Write('answer', Answer());
+    Write('stopwatch', FromModule(drill._kramelit_stopwatch_words()));
+    Write('tasks', FromModule(drill._kramelit_tasks_words()));
+    Write('errors', FromModule(drill._kramelit_errors_words()));
     const mode = drill._kramelit_mode();
     byId('SB1').setAttribute('aria-checked', String(mode === 1));
     byId('SB2').setAttribute('aria-checked', String(mode === 2));
+    DescribeStopwatchKey();
   }
 
-  // Said out loud even when it is the same as last time: each is a new
-  // element of the live region.
+  // Said out loud even when it is the same as last time, as after a key
+  // that the drill refused: each is a new element of the live region, and
+  // the same words again end in a no-break space, or lose it, since a
+  // screen reader (Orca) drops a text just like the last one it was given
+  // as a repeat of the same news; the space is not read.
+  let said = '';
   function Say(text) {
     if (!text) return;
+    if (said === text) text += '\u00a0';
     const line = document.createElement('p');
     line.textContent = text;
     announce.replaceChildren(line);
+    said = text;
   }
 
   // The page cannot close a tab it did not open: "выход" and Esc end the
@@ -419,8 +457,8 @@
     form.classList.add('ready');
     // The window opens with the focus on "проверить", as the desktop's
     // does: the digits, the comma and Backspace type from anywhere, and
-    // Enter then checks. No ring until the keyboard moves it.
-    keyOf('check').focus({ focusVisible: false, preventScroll: true });
+    // Enter then checks.
+    FocusCheck();
     // The topic and the first example, once, as the window says them.
     Say(Task());
     requestAnimationFrame(() => performance.mark('kramelit-frame'));

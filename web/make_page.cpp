@@ -375,10 +375,25 @@ int main(int argc, char** argv) {
            std::tuple(b.corner.left > rightColumn, b.corner.top, b.corner.left);
   });
 
-  bool inModes = false;
+  // The keys that type and check the answer are the device's keypad, a
+  // toolbar: a screen reader goes into its focus mode there, where the
+  // focus starts and comes back after each new example, so that the
+  // digits type rather than move its reading, and the device around it
+  // keeps it there.
+  const auto onKeypad = [](const Item* item) {
+    if (!item || item->kind != Kind::kKey) return false;
+    const kramelit::KeyAction::Kind kind = item->picture->action.kind;
+    return kind == kramelit::KeyAction::kDigit || kind == kramelit::KeyAction::kComma ||
+           kind == kramelit::KeyAction::kDelete || kind == kramelit::KeyAction::kCheck;
+  };
+  bool inModes = false, inKeypad = false;
   for (const Object& object : objects) {
     const Item* item = object.id == object.parts[0] ? &Find(items, object.id) : nullptr;
     const bool mode = item && (item->component == "SB1" || item->component == "SB2");
+    const bool keypad = onKeypad(item);
+    if (!keypad && inKeypad) readable << "</div>\n";
+    if (keypad && !inKeypad) readable << "<div role=\"toolbar\" aria-label=\"клавиатура\">\n";
+    inKeypad = keypad;
     if (mode && !inModes) readable << "<div role=\"radiogroup\" aria-label=\"действие\">\n";
     if (!mode && inModes) readable << "</div>\n";
     inModes = mode;
@@ -406,7 +421,7 @@ int main(int argc, char** argv) {
       readable << "<div id=\"" << object.id << "\" class=\"reader\"></div>\n";
     }
   }
-  if (inModes) readable << "</div>\n";
+  if (inModes || inKeypad) readable << "</div>\n";
 
   // The two labels read as themselves stand in the reading order's place.
   std::string drawnText = drawn.str();

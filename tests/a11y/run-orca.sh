@@ -11,14 +11,24 @@
 # speech-dispatcher's generic one set up to write each utterance to a file
 # instead of sounding it; orca_session.py presses real keys with xdotool
 # and reads that file.
+#
+#   run-orca.sh PROGRAM          the desktop program (orca_session.py)
+#   run-orca.sh --page WEBDIR    the page built into WEBDIR, in Debian's
+#                                Chromium (orca_page_session.py)
 set -uo pipefail
-program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+session=orca_session.py
+if [[ $1 == --page ]]; then
+  session=orca_page_session.py
+  shift
+fi
+program=$1
 
 name=orca
 source "$here/../support/desktop.sh"
 
 need Xvfb openbox xdotool dbus-run-session orca speech-dispatcher localedef
+[[ $session == orca_session.py ]] || need chromium node
 [[ -f /usr/share/i18n/locales/ru_RU ]] || fail "Debian's locale sources are missing ($need_hint)"
 [[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||
   fail "speech-dispatcher's generic module is missing ($need_hint)"
@@ -98,4 +108,4 @@ run_wm openbox --sm-disable
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 GTK_MODULES=
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ACCESSIBILITY
-env "${russian[@]}" dbus-run-session -- "$python" -B "$here/orca_session.py" "$program" "$spoken" "$workdir"
+env "${russian[@]}" dbus-run-session -- "$python" -B "$here/$session" "$program" "$spoken" "$workdir"

@@ -91,6 +91,38 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
         await fresh.close();
       }
     }],
+    ['the focus is on "проверить" before the page has loaded, however slow the drill is to start', async () => {
+      // A screen reader decides at the end of the load whether to read the
+      // page out or to stay on the focused key: the focus must be there
+      // already, though the drill shows only a moment later.
+      const slow = await browser.newPage();
+      try {
+        await slow.evaluateOnNewDocument(() => {
+          let made;
+          Object.defineProperty(window, 'KramelitDrill', {
+            configurable: true,
+            get: () => made,
+            set: (make) => {
+              made = (...args) => make(...args).then(
+                  (module) => new Promise((resolve) => setTimeout(() => resolve(module), 1500)));
+            },
+          });
+          addEventListener('load', () => {
+            window.focusAtLoad = [document.activeElement.id,
+                                  document.getElementById('form').classList.contains('ready')];
+          });
+        });
+        await slow.goto(server.url, { waitUntil: 'load' });
+        const [focused, ready] = await slow.evaluate(() => window.focusAtLoad);
+        Check(!ready, 'the drill showed before the page had loaded: nothing slow here');
+        Check(focused === 'Image16', `at the end of the load the focus is on "${focused}"`);
+        await slow.waitForSelector('#form.ready', { timeout: 20000 });
+        Check(await slow.evaluate(() => document.activeElement.id) === 'Image16',
+              'the focus left "проверить" when the drill showed');
+      } finally {
+        await slow.close();
+      }
+    }],
     ['a wrong answer is "ошибка" and counts one error', async () => {
       await page.click('#SB_zad');
       Check(await caption(page, 'Lbl_zad') === '2', 'the second task');
@@ -323,6 +355,69 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
       await page.waitForSelector('#form.ready');
       Check(!(await page.$eval('#bye', (e) => e.open)), 'and "начать снова" takes it away');
     }],
+    ['a key the drill refuses, and Backspace on an empty answer, say the answer again', async () => {
+      // Each line said is a new text for a screen reader: the same words
+      // twice in a row are two different texts, or a reader that drops a
+      // repeat of its last news would say nothing.
+      const said = () => page.$eval('#announce', (e) => e.textContent);
+      for (const [typed, refused, words] of [['', 'Backspace', 'ответ пуст'],
+                                             ['', 'Comma', 'ответ пуст'],
+                                             ['0', '0', 'ответ ноль'],
+                                             ['0', '7', 'ответ ноль'],
+                                             ['3,', 'Period', 'ответ три запятая'],
+                                             ['3,5', 'Comma', 'ответ три целых пять десятых']]) {
+        await page.click('#SB_zad');
+        for (const c of typed) await page.keyboard.press(c === ',' ? 'Comma' : c);
+        if (!typed) await page.keyboard.press('Backspace');
+        const before = await said(), shown = await caption(page, 'L_otv');
+        Check(before.trim() === words, `after "${typed}" said "${before}", not "${words}"`);
+        for (let again = 1; again <= 2; again++) {
+          const last = await said();
+          await page.keyboard.press(refused);
+          const now = await said();
+          Check(await caption(page, 'L_otv') === shown, `${refused} after "${shown}" was taken`);
+          Check(now.trim() === words && now !== last,
+                `${refused} after "${shown}" (${again}) said "${now}" after "${last}"`);
+        }
+      }
+    }],
+    ['the stopwatch key tells its time when the focus reaches it, and not at each tick', async () => {
+      const key = '.key[data-action="stopwatch"]';
+      const description = async () => {
+        const snapshot = await page.accessibility.snapshot({ interestingOnly: true });
+        let found = null;
+        (function walk(node) {
+          if (node.role === 'button' && node.name === 'секундомер') found = node.description;
+          for (const child of node.children || []) walk(child);
+        })(snapshot);
+        return found;
+      };
+      // Pressed without moving the focus, as the screen reader's own action.
+      let running = true;
+      const press = () => { running = !running; return page.$eval(key, (b) => b.click()); };
+      const shown = async () => (await page.$eval('#stopwatch', (e) => e.textContent)).replace(/^секундомер /, '');
+      await page.click('#SpeedButton3');
+      await page.click(key);
+      try {
+        // The clock runs on while the focus is elsewhere, and stops there.
+        await page.focus('.key[data-action="check"]');
+        await WaitFor('two seconds', async () => Number(await caption(page, 'Ls')) >= 2, 5000);
+        await press();
+        const time = await shown();
+        await page.keyboard.press('Tab');
+        Check(await page.evaluate(() => document.activeElement.dataset.action) === 'stopwatch',
+              'Tab from "проверить" reaches the stopwatch key');
+        const heard = await description();
+        Check(heard === `${time}. запустить или остановить секундомер` && /секунд[аы]$/.test(time) &&
+              !time.startsWith('ноль минут ноль'), `at ${time} the focus hears "${heard}"`);
+        // Started again with the focus on it: its ticks change nothing.
+        await press();
+        await WaitFor('a tick', async () => await shown() !== time, 3000);
+        Check(await description() === heard, 'a tick changed what the focused key says');
+      } finally {
+        if (running) await press();
+      }
+    }],
     ['Tab goes through the keys and buttons in reading order; Enter and Space press', async () => {
       await page.reload({ waitUntil: 'load' });
       await page.waitForSelector('#form.ready');
@@ -351,12 +446,39 @@ const kTabOrder = ['Image11', 'Image4', 'Image5', 'Image6', 'Image7', 'Image12',
         if (node.role === 'button' || node.role === 'radio') found.set(node.name, node);
         for (const child of node.children || []) walk(child);
       })(snapshot);
-      for (const [id, want] of rows) {
-        const node = found.get(want.name);
-        Check(node, `no button named "${want.name}" (${id})`);
-        Check(node.description === want.description,
-              `"${want.name}" says "${node.description}", not "${want.description}"`);
+      for (const [id, row] of rows) {
+        const node = found.get(row.name);
+        Check(node, `no button named "${row.name}" (${id})`);
+        // The stopwatch key says its time first, as the focus found it.
+        const want = id === 'Image17' ? `ноль минут ноль секунд. ${row.description}` : row.description;
+        Check(node.description === want, `"${row.name}" says "${node.description}", not "${want}"`);
       }
+      // The device is one application with a name, the keys and buttons in
+      // it, and the keys that type and check the answer are its keypad.
+      const find = (node, test) => {
+        if (test(node)) return node;
+        for (const child of node.children || []) {
+          const got = find(child, test);
+          if (got) return got;
+        }
+        return null;
+      };
+      const device = find(await page.accessibility.snapshot({ interestingOnly: false }),
+                          (node) => node.role === 'application');
+      Check(device && device.name === 'Крамелит, сложение и вычитание десятичных дробей',
+            `the device is ${JSON.stringify(device && [device.role, device.name])}`);
+      let inDevice = 0;
+      (function walk(node) {
+        if (node.role === 'button' || node.role === 'radio') inDevice++;
+        for (const child of node.children || []) walk(child);
+      })(device);
+      Check(inDevice === rows.size, `${inDevice} of ${rows.size} keys and buttons in the device`);
+      const keypad = find(device, (node) => node.role === 'toolbar');
+      const keys = (keypad && keypad.children || []).filter((node) => node.role === 'button')
+          .map((node) => node.name);
+      Check(keypad && keypad.name === 'клавиатура' && JSON.stringify(keys) === JSON.stringify(
+                [...'5678901234'].map((d) => `цифра ${d}`).concat(['запятая', 'стереть', 'проверить'])),
+            `the keypad holds ${JSON.stringify(keys)}`);
       Check(found.get('сложение').role === 'radio' && found.get('сложение').checked === true,
             'the mode is a radio button, checked');
       Check(page.errors.length === 0, `errors on the page: ${page.errors}`);
