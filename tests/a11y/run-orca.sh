@@ -11,8 +11,15 @@
 # speech-dispatcher's generic one set up to write each utterance to a file
 # instead of sounding it; orca_session.py presses real keys with xdotool
 # and reads that file.
+#
+#   run-orca.sh PROGRAM            what Orca says (orca_session.py)
+#   run-orca.sh PROGRAM --braille  what Orca shows on a braille display that
+#                                  BRLTTY drives, Orca's braille on as it is
+#                                  by default (orca_braille.py)
 set -uo pipefail
 program=$1
+session=orca_session.py
+[[ ${2:-} == --braille ]] && session=orca_braille.py
 here=$(cd "$(dirname "$0")" && pwd)
 
 name=orca
@@ -24,6 +31,10 @@ need Xvfb openbox xdotool dbus-run-session orca speech-dispatcher localedef
   fail "speech-dispatcher's generic module is missing ($need_hint)"
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed ($need_hint)"
+if [[ $session == orca_braille.py ]]; then
+  need brltty brltty-trtxt
+  "$python" -c 'import brlapi' 2>/dev/null || fail "python3-brlapi is not installed ($need_hint)"
+fi
 
 # One Orca session at a time on the machine: Orca gives up when another
 # Orca of the same user is starting, whatever session it reads (checkouts
@@ -98,4 +109,4 @@ run_wm openbox --sm-disable
 
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 GTK_MODULES=
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ACCESSIBILITY
-env "${russian[@]}" dbus-run-session -- "$python" -B "$here/orca_session.py" "$program" "$spoken" "$workdir"
+env "${russian[@]}" dbus-run-session -- "$python" -B "$here/$session" "$program" "$spoken" "$workdir"
