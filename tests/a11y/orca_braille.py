@@ -161,7 +161,12 @@ def start_brltty():
 
 
 def wait_for_brltty(brltty, display):
-    display.accept(TIMEOUT)
+    try:
+        display.accept(TIMEOUT)
+    except Failure as failure:
+        with open(os.path.join(workdir, "brltty.log"), encoding="utf-8", errors="replace") as log:
+            said = log.read().splitlines()[-5:]
+        raise Failure(f"{failure}; brltty said: {said}")
     # Orca looks for the server once, as it starts: the server answers first.
     deadline = time.monotonic() + TIMEOUT
     while True:
