@@ -13,7 +13,8 @@ check is on what a pupil's fingers find, not on what Orca meant to write.
 
 The pupil finds the example on the display as it is said at the start, the
 focus on the check key, the answer in digits after each typed character,
-and, after the check, everything again with F1; the speech stays in words.
+and, after the check, everything again with F1; then a subtraction example
+with its minus, and its difference typed; the speech stays in words.
 Every wait is for a condition, with a deadline. Run by run-orca.sh --braille.
 """
 
@@ -229,6 +230,27 @@ def run():
                       r"верно\. задания 1\. ошибки 0")
         at, row = wait_until(full(everything), "everything again after F1", at, display.shown)
         transcript.append(f"Enter, F1: {row.group(0)!r}")
+
+        # Subtraction, five Tabs on from the check key: the new example with
+        # its minus, the focus back on the check key, the difference typed.
+        for _ in range(5):
+            key("Tab")
+        # Orca marks a radio button "& y" before its name, "&=y" once chosen.
+        at, focus = wait_until(lambda row: " вычитание " in row and row, "вычитание",
+                               at, display.shown)
+        transcript.append(f"Tab x5: {focus!r}")
+        key("space")
+        at, example = wait_until(full(rf"Вычитание дробей\. {EXAMPLE}"),
+                                 "the subtraction example", at, display.shown)
+        check(example.group(2) == "-", f"the minus shows as {example.group(2)!r}")
+        transcript.append(f"Space: {example.group(0)!r}")
+        at, _ = wait_until(lambda row: row.startswith("проверить ") and row,
+                           "the check key after вычитание", at, display.shown)
+        difference = answer_of(*example.groups())
+        typed(difference)
+        at, row = wait_until(lambda row: row == f"ответ {difference}" and row,
+                             f"'ответ {difference}' after typing it", at, display.shown)
+        transcript.append(f"typed {difference!r}: {row!r}")
 
         # What is heard stays in words: the digits are for the fingers.
         said = spoken()
