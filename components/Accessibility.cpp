@@ -323,7 +323,11 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
     Send(announcer_, QAccessible::ObjectHide);
   }
   announcer_->text_ = text;
+  // Orca shows nothing for a label whose text is part of the notification's
+  // name, taking it for one that only repeats it: a text with no number in
+  // it ("верно") ends as a sentence, with a full stop, and is shown.
   announcer_->shown_ = shown.isEmpty() ? text : shown;
+  if (text.contains(announcer_->shown_)) announcer_->shown_ += u'.';
   if (!created) Send(announcer_, QAccessible::NameChanged);
   announcer_->showing_ = true;
   Send(announcer_, QAccessible::ObjectShow);

@@ -58,7 +58,8 @@ class AccessibleLayout final : public ReadingOrder {
   // Has a screen reader say the text now, wherever its focus is, as the
   // kind of news it is. A hidden window announces nothing: nobody can be
   // looking at it. `shown` is the same news as a braille display shows it,
-  // numbers in the digits the window draws; empty, it is the text itself.
+  // numbers in the digits the window draws; empty, it is the text itself,
+  // with a full stop.
   void Announce(const QString& text, desktop::AnnouncementKind kind, const QString& shown = {});
 
   // The window's children as a screen reader walks them.

@@ -13,8 +13,9 @@ check is on what a pupil's fingers find, not on what Orca meant to write.
 
 The pupil finds the example on the display as it is said at the start, the
 focus on the check key, the answer in digits after each typed character,
-and, after the check, everything again with F1; then a subtraction example
-with its minus, and its difference typed; the speech stays in words.
+the verdict after the check and everything again with F1; then a
+subtraction example with its minus, and its difference typed; the speech
+stays in words.
 Every wait is for a condition, with a deadline. Run by run-orca.sh --braille.
 """
 
@@ -222,14 +223,15 @@ def run():
                                  f"'ответ {right[:i + 1]}' after typing {c!r}", at, display.shown)
             transcript.append(f"typed {c!r}: {row!r}")
 
-        heard = len(spoken())
         key("Return")
-        wait_until(lambda line: "верно" in line and line, "'верно'", heard, spoken)
+        at, row = wait_until(lambda row: row == "верно." and row, "'верно.' after Enter", at,
+                             display.shown)
+        transcript.append(f"Enter: {row!r}")
         key("F1")
         everything = (rf"Сложение дробей\. {re.escape(shown_example)}\. ответ {right}\. "
                       r"верно\. задания 1\. ошибки 0")
         at, row = wait_until(full(everything), "everything again after F1", at, display.shown)
-        transcript.append(f"Enter, F1: {row.group(0)!r}")
+        transcript.append(f"F1: {row.group(0)!r}")
 
         # Subtraction, five Tabs on from the check key: the new example with
         # its minus, the focus back on the check key, the difference typed.

@@ -245,7 +245,9 @@ TEST_F(LayoutTest, AnnouncementIsANotificationInAStatusBarAfterTheLastObject) {
 
 // Orca puts on a braille display the text of the labels under a
 // notification, never its name: the one child holds what the display shows,
-// the announcement's own words unless it was given other text to show.
+// the announcement's own words unless it was given other text to show. Orca
+// skips a label whose text is part of the name, so the words come with a
+// full stop.
 TEST_F(LayoutTest, AnnouncementHoldsWhatABrailleDisplayShows) {
   form_.show();
   form_.Accessibility().Announce("ответ двенадцать", desktop::AnnouncementKind::kEcho, "ответ 12");
@@ -265,7 +267,9 @@ TEST_F(LayoutTest, AnnouncementHoldsWhatABrailleDisplayShows) {
 
   form_.Accessibility().Announce("верно", desktop::AnnouncementKind::kOutcome);
   EXPECT_EQ(voice->child(0), shown) << "one text for every announcement";
-  EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("верно"));
+  EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("верно."));
+  form_.Accessibility().Announce("ответ пуст", desktop::AnnouncementKind::kEcho, "ответ пуст");
+  EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("ответ пуст."));
   form_.hide();
   EXPECT_TRUE(shown->state().invisible);
 }
