@@ -186,14 +186,25 @@ class AccessibleLayout::Group : public FormChildAccessible,
 // status bar, as a program's own messages do; so it stands in one, which
 // holds nothing else. It stays shown with its text until the next
 // announcement, so that a reader that looks at it late (Orca's command that
-// reads the status bar) still finds what it said.
+// reads the status bar) still finds what it said. Its one child holds the
+// same news as a braille display shows it: Orca puts on the display the
+// text of the labels under a notification, not its name, which is in words.
 class AccessibleLayout::Announcer : public FormChildAccessible {
  public:
-  Announcer(ControlHost& form, QAccessible::Id statusBar)
-      : FormChildAccessible(form), statusBar_(statusBar) {}
+  Announcer(ControlHost& form, const AccessibleLayout& layout, QAccessible::Id statusBar)
+      : FormChildAccessible(form), layout_(layout), statusBar_(statusBar) {}
 
   QAccessibleInterface* parent() const override {
     return QAccessible::accessibleInterface(statusBar_);
+  }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 && layout_.announcerTextId_
+               ? QAccessible::accessibleInterface(layout_.announcerTextId_)
+               : nullptr;
+  }
+  int childCount() const override { return layout_.announcerTextId_ ? 1 : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child == this->child(0) ? 0 : -1;
   }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name ? text_ : QString();
@@ -208,10 +219,40 @@ class AccessibleLayout::Announcer : public FormChildAccessible {
   }
 
   QString text_;
+  QString shown_;
   bool showing_ = false;
 
  private:
+  const AccessibleLayout& layout_;
   QAccessible::Id statusBar_;
+};
+
+// The announcement's text for the eye and the fingers, under the
+// announcer. It has no name, so that what is heard is the announcer's name
+// alone, said once.
+class AccessibleLayout::AnnouncerText : public FormChildAccessible, public ReadOnlyText {
+ public:
+  AnnouncerText(ControlHost& form, const Announcer& announcer, QAccessible::Id announcerId)
+      : FormChildAccessible(form), announcer_(announcer), announcerId_(announcerId) {}
+
+  QAccessibleInterface* parent() const override {
+    return QAccessible::accessibleInterface(announcerId_);
+  }
+  QString text(QAccessible::Text) const override { return {}; }
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override { return announcer_.state(); }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                              : nullptr;
+  }
+  QString Content() const override { return announcer_.shown_; }
+  QRect Box() const override { return {}; }
+  QRect CharacterBox(int) const override { return {}; }
+
+ private:
+  const Announcer& announcer_;
+  QAccessible::Id announcerId_;
 };
 
 // The window's status bar, whose one child is the announcer.
@@ -246,6 +287,7 @@ AccessibleLayout::~AccessibleLayout() {
     group->Release();
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(group));
   }
+  if (announcerTextId_) QAccessible::deleteAccessibleInterface(announcerTextId_);
   if (announcerId_) QAccessible::deleteAccessibleInterface(announcerId_);
   if (statusBarId_) QAccessible::deleteAccessibleInterface(statusBarId_);
 }
@@ -260,16 +302,20 @@ void AccessibleLayout::AddGroup(std::vector<TControl*> parts, std::function<QStr
   order_.push_back({nullptr, QAccessible::registerAccessibleInterface(group)});
 }
 
-void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind kind) {
+void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind kind,
+                                const QString& shown) {
   if (!Shown(form_)) return;
   const bool created = !announcer_;
   if (created) {
     auto* statusBar = new StatusBar(form_, *this);
     statusBarId_ = QAccessible::registerAccessibleInterface(statusBar);
     Send(statusBar, QAccessible::ObjectCreated);
-    announcer_ = new Announcer(form_, statusBarId_);
+    announcer_ = new Announcer(form_, *this, statusBarId_);
     announcerId_ = QAccessible::registerAccessibleInterface(announcer_);
     Send(announcer_, QAccessible::ObjectCreated);
+    auto* announcerText = new AnnouncerText(form_, *announcer_, announcerId_);
+    announcerTextId_ = QAccessible::registerAccessibleInterface(announcerText);
+    Send(announcerText, QAccessible::ObjectCreated);
   }
   // A repeated verdict is news too: the notification hides and shows again.
   if (announcer_->showing_) {
@@ -277,6 +323,11 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
     Send(announcer_, QAccessible::ObjectHide);
   }
   announcer_->text_ = text;
+  // Orca shows nothing for a label whose text is part of the notification's
+  // name, taking it for one that only repeats it: a text with no number in
+  // it ("верно") ends as a sentence, with a full stop, and is shown.
+  announcer_->shown_ = shown.isEmpty() ? text : shown;
+  if (text.contains(announcer_->shown_)) announcer_->shown_ += u'.';
   if (!created) Send(announcer_, QAccessible::NameChanged);
   announcer_->showing_ = true;
   Send(announcer_, QAccessible::ObjectShow);

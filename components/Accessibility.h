@@ -57,8 +57,10 @@ class AccessibleLayout final : public ReadingOrder {
                 std::function<QString()> shown = {});
   // Has a screen reader say the text now, wherever its focus is, as the
   // kind of news it is. A hidden window announces nothing: nobody can be
-  // looking at it.
-  void Announce(const QString& text, desktop::AnnouncementKind kind);
+  // looking at it. `shown` is the same news as a braille display shows it,
+  // numbers in the digits the window draws; empty, it is the text itself,
+  // with a full stop.
+  void Announce(const QString& text, desktop::AnnouncementKind kind, const QString& shown = {});
 
   // The window's children as a screen reader walks them.
   int Count() const override;
@@ -70,6 +72,7 @@ class AccessibleLayout final : public ReadingOrder {
  private:
   class Group;
   class Announcer;
+  class AnnouncerText;
   class StatusBar;
 
   // One object of the reading order: a control, or a group or the status
@@ -88,6 +91,7 @@ class AccessibleLayout final : public ReadingOrder {
   std::vector<Group*> groups_;
   Announcer* announcer_ = nullptr;
   QAccessible::Id announcerId_ = 0;
+  QAccessible::Id announcerTextId_ = 0;
   QAccessible::Id statusBarId_ = 0;
   bool scheduled_ = false;
   // Whether anyone has asked for the window's objects; until then no group

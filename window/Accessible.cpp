@@ -64,7 +64,33 @@ QString EverythingText(const TForm1& f) {
                                          ToUtf8(f.Label6->Caption())));
 }
 
+// The example as its four labels draw it: "79,35 + 42,86 =". The minus is
+// an underscore that the board sets higher, where a minus stands; a braille
+// display shows a minus.
+QString ExampleDigits(const TForm1& f) {
+  QString shown;
+  for (const TControl* part :
+       {static_cast<const TControl*>(f.L_pr1), static_cast<const TControl*>(f.L_znak),
+        static_cast<const TControl*>(f.L_pr2), static_cast<const TControl*>(f.L_ravno)})
+    shown += part == f.L_znak ? part->ShownText().replace(u'_', u'-') : part->ShownText();
+  return shown.trimmed();
+}
+
+// The news as a braille display shows it: the same words, but the example
+// and the answer in the digits the window draws, each number one word, as
+// the pupil reads them on the board.
+QString ShownNews(const TForm1& f, QString said) {
+  said.replace(ExampleText(f), ExampleDigits(f));
+  const QString answer = f.L_otv->Caption();
+  if (!answer.isEmpty()) said.replace(AnswerText(f), QStringLiteral("ответ ") + answer);
+  return said;
+}
+
 using desktop::AnnouncementKind;
+
+void Tell(TForm1& f, const QString& text, AnnouncementKind kind) {
+  f.Accessibility().Announce(text, kind, ShownNews(f, text));
+}
 
 // After the control's own click, whatever its handler, the window says
 // what the click brought, as the kind of news it is.
@@ -72,7 +98,7 @@ void AnnounceAfterClick(TForm1& f, TControl* control, AnnouncementKind kind,
                         std::function<QString()> what) {
   control->AddAfterClick([&f, kind, what = std::move(what)] {
     const QString text = what();
-    if (!text.isEmpty()) f.Accessibility().Announce(text, kind);
+    if (!text.isEmpty()) Tell(f, text, kind);
   });
 }
 
@@ -118,7 +144,7 @@ class StartAnnouncer : public QObject {
   void Announce() {
     if (done_) return;
     done_ = true;
-    form_.Accessibility().Announce(TaskText(form_), AnnouncementKind::kOutcome);
+    Tell(form_, TaskText(form_), AnnouncementKind::kOutcome);
   }
 
   TForm1& form_;
@@ -254,6 +280,4 @@ void ArrangeForScreenReaders(TForm1& f) {
 }
 
 // Asked for by the pupil, and said at once.
-void SayEverything(TForm1& f) {
-  f.Accessibility().Announce(EverythingText(f), AnnouncementKind::kOutcome);
-}
+void SayEverything(TForm1& f) { Tell(f, EverythingText(f), AnnouncementKind::kOutcome); }

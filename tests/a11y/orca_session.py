@@ -22,6 +22,7 @@ import sys
 import time
 
 import verdict
+from keys import key, shift_tab, typed
 from verdict import Failure, check
 
 program, spoken_file, workdir = sys.argv[1:4]
@@ -112,25 +113,6 @@ def wait_in_order(parts, what, since, timeout=TIMEOUT):
 
 def contains(*parts):
     return lambda line: all(p in line for p in parts) and line
-
-
-def key(name):
-    """A key pressed and let go as a finger does: held for 80 ms."""
-    subprocess.run(["xdotool", "keydown", name], check=True)
-    time.sleep(0.08)
-    subprocess.run(["xdotool", "keyup", name], check=True)
-    time.sleep(0.05)
-
-
-def shift_tab():
-    subprocess.run(["xdotool", "keydown", "Shift_L"], check=True)
-    key("Tab")
-    subprocess.run(["xdotool", "keyup", "Shift_L"], check=True)
-
-
-def typed(text):
-    for c in text:
-        key("comma" if c == "," else c)
 
 
 EXAMPLE = re.compile(r"((?:[а-яё]+ )+?)(плюс|минус) ((?:[а-яё]+ )+?)равно")

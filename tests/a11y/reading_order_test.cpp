@@ -106,6 +106,8 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
     Reading reading;
     // What the window said out loud, or nullptr where it said nothing new.
     const char* announced;
+    // The same as a braille display shows it, under the announcement.
+    const char* shown;
   };
   auto press = [this](std::vector<const char*> keys) {
     return [this, keys] {
@@ -118,6 +120,7 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 1", "ошибки 0"},
+       nullptr,
        nullptr},
       {"typing 49,95",
        press({"цифра 4", "цифра 9", "запятая", "цифра 9", "цифра 5"}),
@@ -125,58 +128,67 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ сорок девять целых девяносто пять сотых", "", "секундомер ноль минут ноль секунд",
         "задания 1", "ошибки 0"},
-       "ответ сорок девять целых девяносто пять сотых"},
+       "ответ сорок девять целых девяносто пять сотых",
+       "ответ 49,95"},
       {"a right answer checked",
        press({"проверить"}),
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ сорок девять целых девяносто пять сотых", "верно",
         "секундомер ноль минут ноль секунд", "задания 1", "ошибки 0"},
-       "верно"},
+       "верно",
+       "верно."},
       {"deleting a character",
        press({"стереть"}),
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ сорок девять целых девять десятых", "", "секундомер ноль минут ноль секунд",
         "задания 1", "ошибки 0"},
-       "ответ сорок девять целых девять десятых"},
+       "ответ сорок девять целых девять десятых",
+       "ответ 49,9"},
       {"a wrong answer checked",
        press({"проверить"}),
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ сорок девять целых девять десятых", "ошибка", "секундомер ноль минут ноль секунд",
         "задания 1", "ошибки 1"},
-       "ошибка. ошибки 1"},
+       "ошибка. ошибки 1",
+       "ошибка. ошибки 1."},
       {"the same wrong answer again",
        press({"проверить"}),
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ сорок девять целых девять десятых", "ошибка", "секундомер ноль минут ноль секунд",
         "задания 1", "ошибки 2"},
-       "ошибка. ошибки 2"},
+       "ошибка. ошибки 2",
+       "ошибка. ошибки 2."},
       {"a new task",
        press({"задание"}),
        {"Сложение дробей", "восемь целых три десятых плюс одна целая семь десятых равно",
         "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 2", "ошибки 2"},
-       "задание 2. восемь целых три десятых плюс одна целая семь десятых равно"},
+       "задание 2. восемь целых три десятых плюс одна целая семь десятых равно",
+       "задание 2. 8,3 + 1,7 ="},
       {"F1, which says it all again",
        [this] { QTest::keyClick(form_.get(), Qt::Key_F1); },
        {"Сложение дробей", "восемь целых три десятых плюс одна целая семь десятых равно",
         "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 2", "ошибки 2"},
        "Сложение дробей. восемь целых три десятых плюс одна целая семь десятых равно. ответ пуст. "
-       "задания 2. ошибки 2"},
+       "задания 2. ошибки 2",
+       "Сложение дробей. 8,3 + 1,7 =. ответ пуст. задания 2. ошибки 2"},
       {"subtraction",
        press({"вычитание"}),
        {"Вычитание дробей",
         "тридцать семь целых сорок пять сотых минус двенадцать целых пять десятых равно",
         "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 3", "ошибки 2"},
        "Вычитание дробей. тридцать семь целых сорок пять сотых минус двенадцать целых пять десятых "
-       "равно"},
+       "равно",
+       "Вычитание дробей. 37,45 - 12,5 ="},
       {"reset",
        press({"сброс"}),
        {"Вычитание дробей", "восемь целых три десятых минус одна целая семь десятых равно",
         "ответ пуст", "", "секундомер ноль минут ноль секунд", "задания 1", "ошибки 0"},
-       "задания 1. ошибки 0. восемь целых три десятых минус одна целая семь десятых равно"},
+       "задания 1. ошибки 0. восемь целых три десятых минус одна целая семь десятых равно",
+       "задания 1. ошибки 0. 8,3 - 1,7 ="},
       {"the stopwatch after 75 seconds",
        [this] {
          Press("секундомер");
@@ -184,14 +196,16 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
        },
        {"Вычитание дробей", "восемь целых три десятых минус одна целая семь десятых равно",
         "ответ пуст", "", "секундомер одна минута пятнадцать секунд", "задания 1", "ошибки 0"},
-       "секундомер запущен"},
+       "секундомер запущен",
+       "секундомер запущен."},
       {"the stopwatch stopped, then addition",
        press({"секундомер", "сложение"}),
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ пуст", "", "секундомер одна минута пятнадцать секунд", "задания 2", "ошибки 0"},
        "Сложение дробей. тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых "
-       "равно"},
+       "равно",
+       "Сложение дробей. 37,45 + 12,5 ="},
       {"sixteen characters typed, the longest read",
        press({"цифра 1", "цифра 2", "цифра 3", "цифра 4", "цифра 5", "цифра 6", "цифра 7",
               "цифра 8", "цифра 9", "цифра 0", "запятая", "цифра 1", "цифра 2", "цифра 3",
@@ -199,14 +213,16 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         kSixteenRead, "", "секундомер одна минута пятнадцать секунд", "задания 2", "ошибки 0"},
-       kSixteenRead},
+       kSixteenRead,
+       "ответ 1234567890,12345"},
       {"a seventeenth",
        press({"цифра 6"}),
        {"Сложение дробей",
         "тридцать семь целых сорок пять сотых плюс двенадцать целых пять десятых равно",
         "ответ длиннее шестнадцати знаков", "", "секундомер одна минута пятнадцать секунд",
         "задания 2", "ошибки 0"},
-       "ответ длиннее шестнадцати знаков"},
+       "ответ длиннее шестнадцати знаков",
+       "ответ 1234567890,123456"},
   };
 
   const int objects = int(Expected(steps[0].reading).size());
@@ -216,7 +232,7 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
     step.act();
     std::vector<QString> names = Names();
     // The voice of the announcements comes after everything a pupil sees.
-    QString announced;
+    QString announced, shown;
     if (int(names.size()) == objects + 1) {
       QAccessibleInterface* bar = Window()->child(objects);
       EXPECT_EQ(bar->role(), QAccessible::StatusBar);
@@ -224,11 +240,22 @@ TEST_F(ReadingOrderTest, ReadsAsAPupilReadsAfterEveryKindOfChange) {
       QAccessibleInterface* voice = bar->child(0);
       EXPECT_EQ(voice->role(), QAccessible::Notification);
       announced = voice->text(QAccessible::Name);
+      // Under it, without a name of its own, the text Orca puts on a
+      // braille display: the numbers as the board draws them.
+      ASSERT_EQ(voice->childCount(), 1);
+      QAccessibleInterface* text = voice->child(0);
+      EXPECT_EQ(text->parent(), voice);
+      EXPECT_EQ(voice->indexOfChild(text), 0);
+      EXPECT_EQ(text->role(), QAccessible::StaticText);
+      EXPECT_EQ(text->text(QAccessible::Name), QString());
+      ASSERT_NE(text->textInterface(), nullptr);
+      shown = text->textInterface()->text(0, text->textInterface()->characterCount());
       names.pop_back();
     }
     EXPECT_EQ(names, Expected(step.reading));
     if (step.announced) {
       EXPECT_EQ(announced, QString::fromUtf8(step.announced));
+      EXPECT_EQ(shown, QString::fromUtf8(step.shown));
     } else {
       EXPECT_EQ(announced, lastAnnounced) << "nothing new said";
     }

@@ -12,9 +12,12 @@
 # instead of sounding it; orca_session.py presses real keys with xdotool
 # and reads that file.
 #
-#   run-orca.sh PROGRAM          the desktop program (orca_session.py)
-#   run-orca.sh --page WEBDIR    the page built into WEBDIR, in Debian's
-#                                Chromium (orca_page_session.py)
+#   run-orca.sh PROGRAM            what Orca says (orca_session.py)
+#   run-orca.sh PROGRAM --braille  what Orca shows on a braille display that
+#                                  BRLTTY drives, Orca's braille on as it is
+#                                  by default (orca_braille.py)
+#   run-orca.sh --page WEBDIR      the page built into WEBDIR, in Debian's
+#                                  Chromium (orca_page_session.py)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 session=orca_session.py
@@ -23,17 +26,22 @@ if [[ $1 == --page ]]; then
   shift
 fi
 program=$1
+[[ ${2:-} == --braille ]] && session=orca_braille.py
 
 name=orca
 source "$here/../support/desktop.sh"
 
 need Xvfb openbox xdotool dbus-run-session orca speech-dispatcher localedef
-[[ $session == orca_session.py ]] || need chromium node
+if [[ $session == orca_page_session.py ]]; then need chromium node; fi
 [[ -f /usr/share/i18n/locales/ru_RU ]] || fail "Debian's locale sources are missing ($need_hint)"
 [[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||
   fail "speech-dispatcher's generic module is missing ($need_hint)"
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed ($need_hint)"
+if [[ $session == orca_braille.py ]]; then
+  need brltty brltty-trtxt
+  "$python" -c 'import brlapi' 2>/dev/null || fail "python3-brlapi is not installed ($need_hint)"
+fi
 
 # One Orca session at a time on the machine: Orca gives up when another
 # Orca of the same user is starting, whatever session it reads (checkouts

@@ -243,6 +243,37 @@ TEST_F(LayoutTest, AnnouncementIsANotificationInAStatusBarAfterTheLastObject) {
   EXPECT_TRUE(voice->state().invisible);
 }
 
+// Orca puts on a braille display the text of the labels under a
+// notification, never its name: the one child holds what the display shows,
+// the announcement's own words unless it was given other text to show. Orca
+// skips a label whose text is part of the name, so the words come with a
+// full stop.
+TEST_F(LayoutTest, AnnouncementHoldsWhatABrailleDisplayShows) {
+  form_.show();
+  form_.Accessibility().Announce("ответ двенадцать", desktop::AnnouncementKind::kEcho, "ответ 12");
+  QAccessibleInterface* voice = Window()->child(3)->child(0);
+  ASSERT_NE(voice, nullptr);
+  ASSERT_EQ(voice->childCount(), 1);
+  QAccessibleInterface* shown = voice->child(0);
+  EXPECT_EQ(shown->parent(), voice);
+  EXPECT_EQ(voice->indexOfChild(shown), 0);
+  EXPECT_EQ(shown->role(), QAccessible::StaticText);
+  EXPECT_EQ(shown->text(QAccessible::Name), QString()) << "heard twice";
+  QAccessibleTextInterface* text = shown->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("ответ 12"));
+  EXPECT_EQ(voice->text(QAccessible::Name), QStringLiteral("ответ двенадцать"));
+  EXPECT_FALSE(shown->state().invisible);
+
+  form_.Accessibility().Announce("верно", desktop::AnnouncementKind::kOutcome);
+  EXPECT_EQ(voice->child(0), shown) << "one text for every announcement";
+  EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("верно."));
+  form_.Accessibility().Announce("ответ пуст", desktop::AnnouncementKind::kEcho, "ответ пуст");
+  EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("ответ пуст."));
+  form_.hide();
+  EXPECT_TRUE(shown->state().invisible);
+}
+
 // What a screen reader would be sent (tests/support/listened.h).
 using Events = std::vector<QAccessible::Event>;
 
