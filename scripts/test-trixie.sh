@@ -29,6 +29,7 @@ tarball=$cache/trixie-$key.tar
 mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
+started=$SECONDS
 if [[ ! -s $tarball ]]; then
   say "making the trixie chroot into $tarball"
   rm -f "$cache"/trixie-*.tar "$cache"/trixie-*.tar.part
@@ -39,6 +40,7 @@ if [[ ! -s $tarball ]]; then
     --format=tar trixie "$tarball.part" http://deb.debian.org/debian </dev/null) ||
     { rm -f "$tarball.part"; exit 1; }
   mv "$tarball.part" "$tarball"
+  say "the chroot took $((SECONDS - started)) s"
 fi
 flock -u 9
 
@@ -58,5 +60,9 @@ for m in proc sys dev dev/pts dev/shm; do
 done
 git clone -q "$root" "$work/src"
 say "make test on $(chroot "$work" sh -c '. /etc/os-release; echo "$PRETTY_NAME"'), $jobs jobs"
+tested=$SECONDS
+status=0
 chroot "$work" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-  sh -c "cd /src && make test JOBS=$jobs" </dev/null
+  sh -c "cd /src && make test JOBS=$jobs" </dev/null || status=$?
+say "make test took $((SECONDS - tested)) s, the whole run $((SECONDS - started)) s (status $status)"
+exit $status
