@@ -58,7 +58,12 @@ for m in proc sys dev dev/pts dev/shm; do
   mount --bind "/$m" "$work/$m"
   mounted+=("$work/$m")
 done
-git clone -q "$root" "$work/src"
+# Through sudo the checkout is the user's, and git refuses to read another
+# user's repository; the one cloned is the one the user asked to test,
+# whose code then runs as root in the chroot in any case.
+printf '[safe]\n\tdirectory = *\n' >"$work/.clone-config"
+GIT_CONFIG_GLOBAL=$work/.clone-config git clone -q "$root" "$work/src"
+rm "$work/.clone-config"
 say "make test on $(chroot "$work" sh -c '. /etc/os-release; echo "$PRETTY_NAME"'), $jobs jobs"
 tested=$SECONDS
 status=0
