@@ -63,8 +63,9 @@ PictureDifference compareDecoded(const artwork::GifFileFacts& fresh,
       if (d > result.largest) result.largest = d, result.x = x, result.y = y;
     }
   if (maskDiffers)
-    result.problem = std::to_string(maskDiffers) + " pixel(s) transparent in one and not the "
-                     "other, the first at " + at(firstX, firstY);
+    result.problem = std::to_string(maskDiffers) +
+                     " pixel(s) transparent in one and not the other, the first at " +
+                     at(firstX, firstY);
   return result;
 }
 
@@ -114,9 +115,10 @@ Outcome compareFolders(const std::string& freshDir, const std::string& committed
                   committedQuantiser;
   } else {
     outcome.mode = Mode::Decoded;
-    outcome.why = "comparing drawings and decoded pictures (the same drawing digest; the same "
-                  "size and transparent pixels, colours within " +
-                  std::to_string(kColourBound) + " per channel; other files by bytes): ";
+    outcome.why =
+        "comparing drawings and decoded pictures (the same drawing digest; the same "
+        "size and transparent pixels, colours within " +
+        std::to_string(kColourBound) + " per channel; other files by bytes): ";
     outcome.why += freshRecord->quantiser == committedQuantiser
                        ? "asked for, both drawn with " + committedQuantiser
                        : "the committed pictures are drawn with " + committedQuantiser +
@@ -150,8 +152,7 @@ Outcome compareFolders(const std::string& freshDir, const std::string& committed
           !artwork::readGif(committedPath, &committed, &error)) {
         line += "; cannot read: " + error;
         stale = true;
-      } else if (const PictureDifference d = compareDecoded(fresh, committed);
-                 !d.problem.empty()) {
+      } else if (const PictureDifference d = compareDecoded(fresh, committed); !d.problem.empty()) {
         line += "; " + d.problem;
         stale = true;
       } else {

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
   }
   const char* asked = std::getenv("KRAMELIT_ASSETS_COMPARE");
   if (asked && *asked && std::strcmp(asked, "decoded") != 0) {
-    std::fprintf(stderr, "kramelit-assetcompare: KRAMELIT_ASSETS_COMPARE is \"decoded\" or unset\n");
+    std::fprintf(stderr,
+                 "kramelit-assetcompare: KRAMELIT_ASSETS_COMPARE is \"decoded\" or unset\n");
     return 2;
   }
   std::vector<std::string> files;
