@@ -6,6 +6,7 @@
 #include "components/AccessibleControl.h"
 #include "components/Controls.h"
 
+#include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAccessibleTextInterface>
 #include <QAccessibleWidget>
@@ -317,6 +318,23 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
     announcerTextId_ = QAccessible::registerAccessibleInterface(announcerText);
     Send(announcerText, QAccessible::ObjectCreated);
   }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8's bridge carries an announcement of its own (AT-SPI's
+  // "object:announcement"), which Orca 48 speaks as it is, where it speaks
+  // any notification that starts showing with its role first, in a status
+  // bar too. The notification keeps the text, shown, for a reader that
+  // looks at it; the announcement says it.
+  announcer_->text_ = text;
+  if (!created) Send(announcer_, QAccessible::NameChanged);
+  announcer_->showing_ = true;
+  if (QAccessible::isActive()) {
+    QAccessibleAnnouncementEvent event(announcer_, text);
+    event.setPoliteness(kind == desktop::AnnouncementKind::kOutcome
+                            ? QAccessible::AnnouncementPoliteness::Assertive
+                            : QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+  }
+#else
   // A repeated verdict is news too: the notification hides and shows again.
   if (announcer_->showing_) {
     announcer_->showing_ = false;
@@ -331,6 +349,7 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
   if (!created) Send(announcer_, QAccessible::NameChanged);
   announcer_->showing_ = true;
   Send(announcer_, QAccessible::ObjectShow);
+#endif
   // A bridge that turns no shown object into speech is handed the text by
   // the desktop's own announcement.
   desktop::Announce(form_.HostWidget(), {text, kind});

@@ -29,6 +29,7 @@ tarball=$cache/trixie-$key.tar
 mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
+started=$SECONDS
 if [[ ! -s $tarball ]]; then
   say "making the trixie chroot into $tarball"
   rm -f "$cache"/trixie-*.tar "$cache"/trixie-*.tar.part
@@ -39,6 +40,7 @@ if [[ ! -s $tarball ]]; then
     --format=tar trixie "$tarball.part" http://deb.debian.org/debian </dev/null) ||
     { rm -f "$tarball.part"; exit 1; }
   mv "$tarball.part" "$tarball"
+  say "the chroot took $((SECONDS - started)) s"
 fi
 flock -u 9
 
@@ -56,7 +58,16 @@ for m in proc sys dev dev/pts dev/shm; do
   mount --bind "/$m" "$work/$m"
   mounted+=("$work/$m")
 done
-git clone -q "$root" "$work/src"
+# Through sudo the checkout is the user's, and git refuses to read another
+# user's repository; the one cloned is the one the user asked to test,
+# whose code then runs as root in the chroot in any case.
+printf '[safe]\n\tdirectory = *\n' >"$work/.clone-config"
+GIT_CONFIG_GLOBAL=$work/.clone-config git clone -q "$root" "$work/src"
+rm "$work/.clone-config"
 say "make test on $(chroot "$work" sh -c '. /etc/os-release; echo "$PRETTY_NAME"'), $jobs jobs"
+tested=$SECONDS
+status=0
 chroot "$work" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-  sh -c "cd /src && make test JOBS=$jobs" </dev/null
+  sh -c "cd /src && make test JOBS=$jobs" </dev/null || status=$?
+say "make test took $((SECONDS - tested)) s, the whole run $((SECONDS - started)) s (status $status)"
+exit $status

@@ -201,11 +201,16 @@ def run():
             at, line = wait_said(lambda line: (line.startswith(button + " ") or line == button + ".")
                                  and line, f"the focus on {button}", at)
             transcript.append(f"Tab x{tabs}: heard {line!r}")
+            pressed = at
             key("space")
-            first, _ = wait_in_order(said, f"{said!r} after {button}", at)
+            first, _ = wait_in_order(said, f"{said!r} after {button}", pressed)
             at, example = wait_said(example_in, f"the example after {button}", first - 1)
             heard = lines()[first - len(said):at]
-            at, focus = wait_said(contains("проверить"), f"the focus back on проверить after {button}", at)
+            # Debian 12's Orca says the focus's move back after the new
+            # example; Debian 13's says it first, before the announcement.
+            moved, focus = wait_said(contains("проверить"), f"the focus back on проверить after {button}",
+                                     pressed)
+            at = max(at, moved)
             check(example[1] == ("минус" if button != "задание" else "плюс"), f"the sign of {example}")
             transcript.append(f"Space: heard {' | '.join(heard)!r}, then {focus!r}")
             at = solve(at, example, transcript)

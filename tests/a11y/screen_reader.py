@@ -32,6 +32,9 @@ RADIO = pyatspi.ROLE_RADIO_BUTTON
 NOTIFICATION = pyatspi.ROLE_NOTIFICATION
 NAME_CHANGED = "object:property-change:accessible-name"
 SHOWING = "object:state-changed:showing"
+# Qt 6.8 hands announcements to the bridge as they are; Qt 6.4 shows a
+# notification, whose name is what it says.
+ANNOUNCEMENT = "object:announcement"
 NUMBER = r"\d+(?:,\d+)?"
 # The example's digits, as its text shows them (its name is in words).
 EXAMPLE = re.compile(rf"({NUMBER}) ([+_]) ({NUMBER}) = ")
@@ -70,10 +73,10 @@ def on_event(event):
     record = {"type": event.type, "detail1": event.detail1, "source": event.source}
     # An announcement is read as it arrives; nothing else is read here, so
     # that listening does not count as asking (see the stopwatch below).
-    if event.type == SHOWING and event.detail1 == 1:
+    if event.type == SHOWING and event.detail1 == 1 or event.type == ANNOUNCEMENT:
         try:
             record["role"] = event.source.getRole()
-            record["name"] = event.source.name
+            record["name"] = event.source.name if event.type == SHOWING else event.any_data
         except Exception as error:  # the object may be gone already
             record["role"], record["name"] = None, repr(error)
     events.append(record)
@@ -81,7 +84,8 @@ def on_event(event):
 
 def announcements(since):
     return [e["name"] for e in events[since:]
-            if e["type"] == SHOWING and e["detail1"] == 1 and e["role"] == NOTIFICATION]
+            if (e["type"] == SHOWING and e["detail1"] == 1 or e["type"] == ANNOUNCEMENT)
+            and e["role"] == NOTIFICATION]
 
 
 def name_changes(source, since=0):
@@ -219,7 +223,7 @@ def solve(window, since_what):
 def run(program):
     # Listening first starts the AT-SPI bus and its registry, so that the
     # program finds them ready and learns of the listener as it starts.
-    pyatspi.Registry.registerEventListener(on_event, NAME_CHANGED, SHOWING)
+    pyatspi.Registry.registerEventListener(on_event, NAME_CHANGED, SHOWING, ANNOUNCEMENT)
     log = tempfile.TemporaryFile()
     app = subprocess.Popen([program], stdout=log, stderr=log)
     try:

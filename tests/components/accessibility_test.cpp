@@ -284,15 +284,22 @@ TEST_F(LayoutTest, AnnouncerShowsEveryAnnouncementAgain) {
   ASSERT_NE(Window()->child(3), nullptr);
   QAccessibleInterface* voice = Window()->child(3)->child(0);
   ASSERT_NE(voice, nullptr);
-  EXPECT_EQ(reader.Take(voice), (Events{QAccessible::ObjectCreated, QAccessible::ObjectShow}));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8 carries an announcement itself: each one is sent as one, the
+  // same verdict twice too, and the notification only keeps the text.
+  const Events first{QAccessible::ObjectCreated, QAccessible::Announcement};
+  const Events again{QAccessible::NameChanged, QAccessible::Announcement};
+#else
   // The same verdict twice is two verdicts: the reader speaks a notification
   // as it starts showing, so it hides and shows again, with its name sent.
+  const Events first{QAccessible::ObjectCreated, QAccessible::ObjectShow};
+  const Events again{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow};
+#endif
+  EXPECT_EQ(reader.Take(voice), first);
   form_.Accessibility().Announce("ошибка", desktop::AnnouncementKind::kOutcome);
-  EXPECT_EQ(reader.Take(voice),
-            (Events{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
+  EXPECT_EQ(reader.Take(voice), again);
   form_.Accessibility().Announce("верно", desktop::AnnouncementKind::kOutcome);
-  EXPECT_EQ(reader.Take(voice),
-            (Events{QAccessible::ObjectHide, QAccessible::NameChanged, QAccessible::ObjectShow}));
+  EXPECT_EQ(reader.Take(voice), again);
 }
 
 TEST_F(LayoutTest, GroupNamesAreSentAsTheirUpdatesSay) {

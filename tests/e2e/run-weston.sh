@@ -104,10 +104,11 @@ back_shows() { origin=$(client minimised); }
 shot_until minimised back_shows || fail "after minimise no 672x739 window showed"
 read -r origin_x origin_y <<<"$origin"
 # The moments (the log's milliseconds) of the request and of the first new
-# toplevel after it.
+# toplevel after it. WAYLAND_DEBUG names an object xdg_toplevel@20 up to
+# libwayland 1.22 (Debian 12), xdg_toplevel#20 from 1.23 (Debian 13).
 read -r asked remade <<<"$(awk 'function at() { match($0, /^\[ *[0-9]+\.[0-9]+\]/); return substr($0, RSTART + 1, RLENGTH - 2) + 0 }
-  /-> xdg_toplevel@[0-9]+\.set_minimized\(/ && asked == "" { asked = at() }
-  asked != "" && /-> xdg_wm_base@[0-9]+\.get_xdg_surface\(/ { print asked, at(); exit }' "$workdir/app.log")"
+  /-> xdg_toplevel[@#][0-9]+\.set_minimized\(/ && asked == "" { asked = at() }
+  asked != "" && /-> xdg_wm_base[@#][0-9]+\.get_xdg_surface\(/ { print asked, at(); exit }' "$workdir/app.log")"
 [[ -n $remade ]] || fail "the title bar's minimise sent no set_minimized, or no new window followed it"
 # (The log's clock wraps every 4294967.296 ms.)
 back=$(awk -v a="$asked" -v b="$remade" 'BEGIN { d = b - a; if (d < 0) d += 4294967.296; printf "%d", d }')

@@ -4,11 +4,14 @@
 // kramelit-artwork <outdir>
 //   draws the window's sixteen pictures (and their double-size twins) and
 //   the program's icon (the .ico, the Windows program's .ico, the window's
-//   PNGs, the icon theme's sizes and a scalable SVG) into <outdir>.
+//   PNGs, the icon theme's sizes and a scalable SVG) into <outdir>, and
+//   says in <outdir>/drawn.txt which quantiser made the pictures' colour
+//   tables and what each picture's drawing was (drawn_record.h).
 // kramelit-artwork --contact-sheet <png> <assetdir>
 // kramelit-artwork --preview <png> <assetdir>
 //   lay the drawn pictures out for a person to look at.
 
+#include "drawn_record.h"
 #include "gif_io.h"
 #include "icon.h"
 #include "palette.h"
@@ -39,12 +42,15 @@ bool drawAll(const std::string& dir) {
     return false;
   }
   bool ok = true;
+  std::string digests;
   for (const std::string& name : artwork::pictureNames()) {
     for (int scale : {1, 2}) {
       const std::string file = dir + "/" + artwork::pictureFileName(name, scale);
       const artwork::Drawing drawing = artwork::drawPicture(name, scale);
       artwork::IndexedPicture picture;
       std::string error;
+      digests += artwork::pictureFileName(name, scale) + " " +
+                 artwork::inputDigest(drawing.colour, drawing.inside, drawing.palette) + "\n";
       if (!artwork::quantize(drawing.colour, drawing.inside, drawing.palette, &picture, &error) ||
           !artwork::writeGif(file, picture, &error)) {
         std::fprintf(stderr, "kramelit-artwork: %s: %s\n", file.c_str(), error.c_str());
@@ -80,6 +86,14 @@ bool drawAll(const std::string& dir) {
   if (!svg.open(QIODevice::WriteOnly) ||
       svg.write(text.data(), qint64(text.size())) != qint64(text.size())) {
     std::fprintf(stderr, "kramelit-artwork: cannot write %s/app_icon.svg\n", dir.c_str());
+    ok = false;
+  }
+  QFile record(QString::fromStdString(dir + "/" + artwork::kDrawnRecord));
+  const std::string lines = "quantiser " + artwork::quantiserName() + "\n" + digests;
+  if (!record.open(QIODevice::WriteOnly) ||
+      record.write(lines.data(), qint64(lines.size())) != qint64(lines.size())) {
+    std::fprintf(stderr, "kramelit-artwork: cannot write %s/%s\n", dir.c_str(),
+                 artwork::kDrawnRecord);
     ok = false;
   }
   return ok;

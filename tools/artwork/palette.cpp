@@ -5,6 +5,9 @@
 
 #include <libimagequant.h>
 
+#include <QByteArrayView>
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -134,6 +137,40 @@ bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside,
   out->pixels.assign(mapped.begin(), mapped.end());
   out->transparentIndex = transparentIndex;
   return true;
+}
+
+std::string inputDigest(const QImage& drawing, const std::vector<std::uint8_t>& inside,
+                        const PaletteRequest& request) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  const auto add = [&hash](std::uint32_t value) {
+    const char bytes[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+    hash.addData(QByteArrayView(bytes, 4));
+  };
+  add(std::uint32_t(drawing.width()));
+  add(std::uint32_t(drawing.height()));
+  add(std::uint32_t(request.tableSize));
+  add(request.transparent & 0xffffffu);
+  add(std::uint32_t(request.fixedColours.size()));
+  for (QRgb c : request.fixedColours) add(c & 0xffffffu);
+  // A pixel outside the shape counts only as outside: quantize() paints it
+  // the transparent colour whatever was drawn there.
+  for (int y = 0; y < drawing.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
+    for (int x = 0; x < drawing.width(); ++x) {
+      const bool in = static_cast<std::size_t>(y) * drawing.width() + x < inside.size() &&
+                      inside[static_cast<std::size_t>(y) * drawing.width() + x];
+      add(in ? (row[x] & 0xffffffu) : 0xff000000u);
+    }
+  }
+  return hash.result().toHex().toStdString();
+}
+
+std::string quantiserName() {
+  // The release comes from the header: libimagequant 2.17.0's liq_version()
+  // still says 21600, as 2.16.0's does. The library loaded at run time adds
+  // its own number, so a library swapped under the tool shows too.
+  return "libimagequant " LIQ_VERSION_STRING " (liq_version " + std::to_string(liq_version()) +
+         ")";
 }
 
 }  // namespace artwork

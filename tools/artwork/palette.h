@@ -28,4 +28,14 @@ struct PaletteRequest {
 bool quantize(const QImage& drawing, const std::vector<std::uint8_t>& inside,
               const PaletteRequest& request, IndexedPicture* out, std::string* error);
 
+// A SHA-256 digest, in hex, of what quantize() is handed: the drawing's
+// size, the shape's pixels and their colours, and the request. Two drawings
+// with the same digest give the same picture from the same quantiser.
+std::string inputDigest(const QImage& drawing, const std::vector<std::uint8_t>& inside,
+                        const PaletteRequest& request);
+
+// The quantiser that quantize() runs: "libimagequant 2.17.0 (liq_version
+// 21600)", its release and the number the library loaded at run time gives.
+std::string quantiserName();
+
 }  // namespace artwork
