@@ -8,6 +8,7 @@
 #include "components/Desktop.h"
 
 #include "components/linux/DisplayProbe.h"
+#include "components/linux/FixedTitleBar.h"
 #include "components/linux/PlatformChoice.h"
 #include "components/linux/QtMessages.h"
 #include "components/linux/Session.h"
@@ -15,6 +16,7 @@
 
 #include <QAccessible>
 #include <QFontDatabase>
+#include <QtPlugin>
 
 #include <fontconfig/fontconfig.h>
 
@@ -26,6 +28,10 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#ifdef KRAMELIT_WAYLAND_TITLE_BAR
+Q_IMPORT_PLUGIN(TitleBarPlugin)
+#endif
 
 namespace desktop {
 
@@ -43,6 +49,19 @@ std::jthread TryThread(Work work) {
   } catch (const std::system_error&) {
     return {};
   }
+}
+
+// GNOME's compositor draws no frame round a Wayland window, so Qt draws its
+// own, with maximise and minimise boxes that a fixed window cannot honour.
+// There Qt is asked for the program's own title bar instead, unless the user
+// chose one (QT_WAYLAND_DECORATION); the choice matters only where Qt draws
+// a frame at all, and the other desktops keep Qt's.
+void ChooseTitleBar() {
+#ifdef KRAMELIT_WAYLAND_TITLE_BAR
+  if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION") &&
+      NamesGnome(qEnvironmentVariable("XDG_CURRENT_DESKTOP")))
+    qputenv("QT_WAYLAND_DECORATION", kFixedTitleBarKey);
+#endif
 }
 
 }  // namespace
@@ -74,6 +93,7 @@ StartUp::StartUp() : state_(std::make_unique<State>()) {
   const QByteArray platforms = PreferredPlatforms();
   if (!platforms.isEmpty()) state_->qtArguments = {QByteArrayLiteral("-platform"), platforms};
   state_->mayComeUpWithoutDisplay = platforms.endsWith(QByteArray(";") + kNoDisplayPlatform);
+  ChooseTitleBar();
   StartHolding();
   state_->noBus.emplace();
   state_->fontConfiguration = TryThread([] { (void)FcInit(); });
