@@ -30,6 +30,12 @@ constexpr int kCrossPen = 2;
 
 QRect ClientArea(QSize surface) { return QRect(QPoint(), surface) - FixedTitleBar::kMargins; }
 
+// Whether the point lies in the rectangle, its right and bottom edges left
+// out: each point of the surface in one area alone.
+bool Within(const QRectF& r, QPointF p) {
+  return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
+}
+
 }  // namespace
 
 bool NamesGnome(const QString& currentDesktop) {
@@ -44,9 +50,8 @@ QRectF FixedTitleBar::CloseBox(QSize surface) {
 }
 
 FixedTitleBar::Area FixedTitleBar::At(QSize surface, QPointF point) {
-  if (point.y() < kMargins.top()) return CloseBox(surface).contains(point) ? Area::kClose : Area::kTitle;
-  const QRectF client = ClientArea(surface);
-  return client.contains(point) ? Area::kContent : Area::kBorder;
+  if (point.y() < kMargins.top()) return Within(CloseBox(surface), point) ? Area::kClose : Area::kTitle;
+  return Within(QRectF(ClientArea(surface)), point) ? Area::kContent : Area::kBorder;
 }
 
 void FixedTitleBar::Paint(QPainter& painter, QSize surface, const QString& title, const QIcon& icon,
