@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Крамелит developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
-# The title bar on GNOME's Wayland: mutter, headless, on one monitor at
-# 1.25 (its fractional scaling, an experimental feature, switched on as
-# GNOME's settings do), draws no frame round a Wayland window, so the
+# The title bar on GNOME's Wayland: mutter, headless, on one monitor at a
+# fractional scale (its fractional scaling, an experimental feature,
+# switched on as GNOME's settings do), draws no frame round a Wayland window, so the
 # window's title bar is the client's own. The program starts as from a
 # GNOME session's menu (DISPLAY for XWayland and WAYLAND_DISPLAY set, no
 # QT_QPA_PLATFORM) and takes Wayland by itself at that scale. On mutter's
@@ -15,7 +15,9 @@
 # for by name (QT_WAYLAND_DECORATION=bradient, which the program leaves
 # alone), the same look finds the two boxes: the check tells the bars apart.
 #
-#   run-mutter PROGRAM SHOTS
+#   run-mutter PROGRAM SHOTS SCALE MONITOR
+# MONITOR: the monitor's size in pixels, WIDTHxHEIGHT, whose logical size
+# at SCALE is whole (mutter offers no other scale) and holds the window.
 if [[ -z ${KRAMELIT_MUTTER_BUS:-} ]]; then
   # mutter, PipeWire and the cast talk on a session bus of the test's own.
   KRAMELIT_MUTTER_BUS=1 exec dbus-run-session -- "$0" "$@"
@@ -23,8 +25,10 @@ fi
 set -uo pipefail
 program=$1
 shots=$2
+scale=$3
+monitor=$4
 mkdir -p "$shots"
-name="title bar under mutter at 1.25"
+name="title bar under mutter at $scale"
 source "$(dirname "$0")/../support/desktop.sh"
 need mutter pipewire wireplumber gst-launch-1.0 gdbus convert
 python=/usr/bin/python3
@@ -32,7 +36,6 @@ python=/usr/bin/python3
   fail "python3-gi is not installed ($need_hint)"
 cast() { "$python" "$(dirname "$0")/mutter-cast.py" "$@"; }
 
-scale=1.25
 export HOME=$workdir XDG_RUNTIME_DIR=$workdir/run XDG_CONFIG_HOME=$workdir/config
 export GSETTINGS_BACKEND=keyfile
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -47,7 +50,7 @@ cat >"$XDG_CONFIG_HOME/monitors.xml" <<XML
       <x>0</x><y>0</y><scale>$scale</scale><primary>yes</primary>
       <monitor>
         <monitorspec><connector>Meta-0</connector><vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product><serial>0x00</serial></monitorspec>
-        <mode><width>1920</width><height>1080</height><rate>60.000</rate></mode>
+        <mode><width>${monitor%x*}</width><height>${monitor#*x}</height><rate>60.000</rate></mode>
       </monitor>
     </logicalmonitor>
   </configuration>
@@ -57,7 +60,7 @@ XML
 # mutter hands its displays to the command it starts; the command writes
 # them down and waits.
 socket="kramelit-mutter-$$"
-mutter --headless --wayland --wayland-display="$socket" --virtual-monitor 1920x1080 -- \
+mutter --headless --wayland --wayland-display="$socket" --virtual-monitor "$monitor" -- \
   sh -c 'printf "%s\n" "$DISPLAY" "$XAUTHORITY" >"$HOME/displays"; exec sleep 3600' \
   >"$workdir/mutter.log" 2>&1 &
 track $!
