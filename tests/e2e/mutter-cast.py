@@ -79,6 +79,12 @@ def main():
                 timeout=SECONDS, check=False)
             return done.returncode
         points = [float(a) for a in args]
+        # The cast's pointer is a new device: a client hears of it (its seat
+        # gains a pointer) only once the session has started, and a press
+        # before it has its pointer is lost. So the pointer comes first and
+        # rests a moment, as a hand's does.
+        pointer(points[0], points[1])
+        time.sleep(1)
         pointer(points[0], points[1])
         button(True)
         if command == "drag":
