@@ -30,7 +30,8 @@
 #include <utility>
 
 #ifdef KRAMELIT_WAYLAND_TITLE_BAR
-Q_IMPORT_PLUGIN(TitleBarPlugin)
+// The title bar's plugin, linked in (moc names its entry after the class).
+extern const QStaticPlugin qt_static_plugin_TitleBarPlugin();
 #endif
 
 namespace desktop {
@@ -55,12 +56,16 @@ std::jthread TryThread(Work work) {
 // own, with maximise and minimise boxes that a fixed window cannot honour.
 // There Qt is asked for the program's own title bar instead, unless the user
 // chose one (QT_WAYLAND_DECORATION); the choice matters only where Qt draws
-// a frame at all, and the other desktops keep Qt's.
+// a frame at all. Elsewhere Qt is not even shown the plugin: where nobody
+// names a bar, Qt takes the first it finds (Qt 6.8 does, under Weston),
+// and the other desktops keep Qt's own.
 void ChooseTitleBar() {
 #ifdef KRAMELIT_WAYLAND_TITLE_BAR
   if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION") &&
-      NamesGnome(qEnvironmentVariable("XDG_CURRENT_DESKTOP")))
+      NamesGnome(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
+    qRegisterStaticPluginFunction(qt_static_plugin_TitleBarPlugin());
     qputenv("QT_WAYLAND_DECORATION", kFixedTitleBarKey);
+  }
 #endif
 }
 
