@@ -57,8 +57,8 @@ std::jthread TryThread(Work work) {
 // There Qt is asked for the program's own title bar instead, unless the user
 // chose one (QT_WAYLAND_DECORATION); the choice matters only where Qt draws
 // a frame at all. Elsewhere Qt is not even shown the plugin: where nobody
-// names a bar, Qt takes the first it finds (Qt 6.8 does, under Weston),
-// and the other desktops keep Qt's own.
+// names a bar, Qt takes whichever plugin it lists first, and the other
+// desktops are to keep Qt's own.
 void ChooseTitleBar() {
 #ifdef KRAMELIT_WAYLAND_TITLE_BAR
   if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION") &&
