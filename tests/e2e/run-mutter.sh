@@ -78,10 +78,14 @@ wireplumber >"$workdir/wireplumber.log" 2>&1 &
 track $!
 fail_log=
 
+# Under the sanitizers: Qt's Wayland plugins keep allocations to the end and
+# are unloaded before the leak report, so no suppression can name them (as
+# in run-weston.sh); the X11 runs and the leak check look for the program's.
 app=""
 start_program() {
   env -u QT_QPA_PLATFORM DISPLAY="$x_display" XAUTHORITY="$x_authority" WAYLAND_DISPLAY="$socket" \
-    XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME "$@" "$program" >"$workdir/app.log" 2>&1 &
+    XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" "$program" >"$workdir/app.log" 2>&1 &
   app=$!
   track "$app"
 }
