@@ -8,12 +8,15 @@
 #include "components/Desktop.h"
 
 #include "components/linux/DisplayProbe.h"
+#include "components/linux/FixedTitleBar.h"
 #include "components/linux/PlatformChoice.h"
 #include "components/linux/QtMessages.h"
 #include "components/linux/Session.h"
 #include "components/linux/SessionBus.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
 
 #include <fontconfig/fontconfig.h>
@@ -45,6 +48,39 @@ std::jthread TryThread(Work work) {
   }
 }
 
+// GNOME's compositor draws no frame round a Wayland window, so Qt draws its
+// own, with maximise and minimise boxes that a fixed window cannot honour.
+// There Qt is asked for the program's own title bar instead, unless the user
+// chose one (QT_WAYLAND_DECORATION); the choice matters only where Qt draws
+// a frame at all, and the other desktops keep Qt's own. Qt reads the name
+// when it makes a window, after the application.
+bool ChooseTitleBar() {
+#ifdef KRAMELIT_WAYLAND_TITLE_BAR
+  if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DECORATION") &&
+      NamesGnome(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
+    qputenv("QT_WAYLAND_DECORATION", kFixedTitleBarKey);
+    return true;
+  }
+#endif
+  return false;
+}
+
+// The bar's plugin is a module beside the program, which Qt is shown once
+// the application is there, and only where the bar was chosen: elsewhere
+// Qt, which takes whichever plugin it lists first where nobody names one,
+// never sees it. Without the module Qt keeps its own bar.
+void OfferTitleBar() {
+#ifdef KRAMELIT_WAYLAND_TITLE_BAR
+  const QDir plugins(QCoreApplication::applicationDirPath() + QStringLiteral("/../") +
+                     QStringLiteral(KRAMELIT_TITLE_BAR_DIR));
+  if (plugins.exists(QStringLiteral("kramelit-title-bar.so"))) {
+    QCoreApplication::addLibraryPath(QDir::cleanPath(plugins.absoluteFilePath(QStringLiteral(".."))));
+  } else {
+    qunsetenv("QT_WAYLAND_DECORATION");
+  }
+#endif
+}
+
 }  // namespace
 
 struct StartUp::State {
@@ -68,12 +104,15 @@ struct StartUp::State {
   // threads and locks itself. Joined when the state goes, before the
   // application does.
   std::jthread fontDatabase;
+  // The program's own title bar was asked for.
+  bool titleBar = false;
 };
 
 StartUp::StartUp() : state_(std::make_unique<State>()) {
   const QByteArray platforms = PreferredPlatforms();
   if (!platforms.isEmpty()) state_->qtArguments = {QByteArrayLiteral("-platform"), platforms};
   state_->mayComeUpWithoutDisplay = platforms.endsWith(QByteArray(";") + kNoDisplayPlatform);
+  state_->titleBar = ChooseTitleBar();
   StartHolding();
   state_->noBus.emplace();
   state_->fontConfiguration = TryThread([] { (void)FcInit(); });
@@ -118,6 +157,7 @@ bool StartUp::ApplicationMade() {
     throw std::runtime_error(Said(start_words::kCannotOpen, {refused}));
   }
   StopHolding(true);
+  if (state_->titleBar) OfferTitleBar();
   state_->brokenPipesIgnored.reset();
   if (state_->fontConfiguration.joinable()) state_->fontConfiguration.join();
   state_->fontDatabase = TryThread([] { (void)QFontDatabase::families(); });

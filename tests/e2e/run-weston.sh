@@ -33,8 +33,10 @@ weston_takes_pointer 1100 900 || fail "weston's window did not show: $(tail -5 "
 # are unloaded before the leak report, so no suppression can name them; the
 # X11 runs and the leak check look for leaks of the program's own.
 # Its requests are written down (WAYLAND_DEBUG), each with the moment it
-# went, by the program's clock.
-env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+# went, by the program's clock. Not on GNOME (XDG_CURRENT_DESKTOP, which a
+# run from a GNOME session passes on), where the title bar would be the
+# program's own and have neither of the buttons tried here.
+env -u DISPLAY -u XDG_CURRENT_DESKTOP WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" \
   >"$workdir/app.log" 2>&1 &
 app=$!

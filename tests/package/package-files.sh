@@ -12,6 +12,8 @@ package_files() {
     usr/share/doc/kramelit/copyright usr/share/doc/kramelit/changelog.gz \
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
   for size in "$@"; do echo "usr/share/icons/hicolor/${size}x${size}/apps/$id.png"; done
+  # The title bar's plugin, in a build that has it.
+  [[ -z ${KRAMELIT_TITLE_BAR_FILE:-} ]] || echo "$KRAMELIT_TITLE_BAR_FILE"
 }
 
 # package_mode PATH KIND: the mode that the packages give PATH (without the

@@ -67,8 +67,16 @@ rpm -qp --changelog "$rpm" | grep -q "$(field VERSION)-$(field RELEASE)" || fail
 echo "== the files"
 rpm -qlp "$rpm" | tee "$out/files"
 sed 's|^/||' "$out/files" | sort >"$out/files.sorted"
-# Its own files, and of folders only its own documentation folder.
-{ package_files "$id" "$@"; echo usr/share/doc/kramelit; } | sort >"$out/files.expected"
+# Its own files, and of folders only its own: the documents' and the
+# title bar plugin's.
+{
+  package_files "$id" "$@"
+  echo usr/share/doc/kramelit
+  if [[ -n ${KRAMELIT_TITLE_BAR_FILE:-} ]]; then
+    echo "${KRAMELIT_TITLE_BAR_FILE%/*/*}"
+    echo "${KRAMELIT_TITLE_BAR_FILE%/*}"
+  fi
+} | sort >"$out/files.expected"
 diff -u "$out/files.expected" "$out/files.sorted" || fail "the RPM's files differ from the list above"
 # Every one root's, with the mode whoever built it.
 rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}:%{FILEGROUPNAME} %{FILENAMES}\n]' "$rpm" >"$out/modes"

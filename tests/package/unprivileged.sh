@@ -44,10 +44,13 @@ useradd --system --user-group --no-create-home --home-dir "$home" --shell /usr/s
 chown -R "$user:$user" "$home"
 chmod 755 "$home"
 echo "unprivileged: as $user (uid $(id -u "$user")), umask 0002, in $home"
-# as_user <command...>: the command as that user, with a clean environment.
+# as_user <command...>: the command as that user, with a clean environment
+# (but for the name of the title bar's plugin, which the package checks list
+# where the build has it).
 as_user() {
   setpriv --reuid="$user" --regid="$user" --init-groups --inh-caps=-all \
-    env -i HOME="$home" PATH="$PATH" LANG=C.UTF-8 TZ=UTC bash -c 'umask 0002 && cd "$HOME" && "$@"' as-user "$@"
+    env -i HOME="$home" PATH="$PATH" LANG=C.UTF-8 TZ=UTC \
+    ${KRAMELIT_TITLE_BAR_FILE:+KRAMELIT_TITLE_BAR_FILE="$KRAMELIT_TITLE_BAR_FILE"} bash -c 'umask 0002 && cd "$HOME" && "$@"' as-user "$@"
 }
 failures=0
 step() {
