@@ -318,6 +318,12 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
     announcerTextId_ = QAccessible::registerAccessibleInterface(announcerText);
     Send(announcerText, QAccessible::ObjectCreated);
   }
+  // What a braille display shows, in the board's digits. Orca shows nothing
+  // for a label whose text is part of the notification's name, taking it for
+  // one that only repeats it: a text with no number in it ("верно") ends as
+  // a sentence, with a full stop, and is shown.
+  announcer_->shown_ = shown.isEmpty() ? text : shown;
+  if (text.contains(announcer_->shown_)) announcer_->shown_ += u'.';
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   // Qt 6.8's bridge carries an announcement of its own (AT-SPI's
   // "object:announcement"), which Orca 48 speaks as it is, where it speaks
@@ -341,11 +347,6 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
     Send(announcer_, QAccessible::ObjectHide);
   }
   announcer_->text_ = text;
-  // Orca shows nothing for a label whose text is part of the notification's
-  // name, taking it for one that only repeats it: a text with no number in
-  // it ("верно") ends as a sentence, with a full stop, and is shown.
-  announcer_->shown_ = shown.isEmpty() ? text : shown;
-  if (text.contains(announcer_->shown_)) announcer_->shown_ += u'.';
   if (!created) Send(announcer_, QAccessible::NameChanged);
   announcer_->showing_ = true;
   Send(announcer_, QAccessible::ObjectShow);
