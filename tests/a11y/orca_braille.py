@@ -22,7 +22,6 @@ Every wait is for a condition, with a deadline. Run by run-orca.sh --braille.
 import decimal
 import os
 import re
-import signal
 import socket
 import subprocess
 import sys
@@ -33,6 +32,7 @@ import brlapi
 
 import verdict
 from keys import key, typed
+from stopping import stop, stop_speech
 from verdict import Failure, check
 
 program, spoken_file, workdir = sys.argv[1:4]
@@ -284,21 +284,8 @@ def run():
             app.kill()
             app.wait()
         for server in (orca, brltty):
-            if server is None:
-                continue
-            server.send_signal(signal.SIGTERM)
-            try:
-                server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                server.kill()
-                server.wait()
-        # The speech server that Orca started goes with this session.
-        pidfile = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid",
-                               "speech-dispatcher.pid")
-        try:
-            os.kill(int(open(pidfile).read().strip()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
+            stop(server)
+        stop_speech()
 
 
 if __name__ == "__main__":

@@ -19,13 +19,13 @@ English and no heading key taken by Orca. Run by run-orca.sh --page.
 
 import os
 import re
-import signal
 import subprocess
 import sys
 import time
 
 import verdict
 from verdict import Failure, check
+from stopping import stop, stop_speech
 
 # The desktop's session reads the same three arguments: the program (here
 # the page's folder), the speech file and the run's folder.
@@ -225,27 +225,9 @@ def run():
         print("orca: heard:\n  " + "\n  ".join(lines()), file=sys.stderr)
         raise
     finally:
-        for process in (browser, server):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        orca.send_signal(signal.SIGTERM)
-        try:
-            orca.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-            orca.wait()
-        # The speech server that Orca started goes with this session.
-        pidfile = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid",
-                               "speech-dispatcher.pid")
-        try:
-            os.kill(int(open(pidfile).read().strip()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
+        for process in (browser, server, orca):
+            stop(process)
+        stop_speech()
 
 
 if __name__ == "__main__":

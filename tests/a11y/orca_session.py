@@ -16,13 +16,13 @@ Every wait is for a condition, with a deadline. Run by run-orca.sh.
 import decimal
 import os
 import re
-import signal
 import subprocess
 import sys
 import time
 
 import verdict
 from keys import key, shift_tab, typed
+from stopping import stop, stop_speech
 from verdict import Failure, check
 
 program, spoken_file, workdir = sys.argv[1:4]
@@ -281,19 +281,8 @@ def run():
         if app is not None and app.poll() is None:
             app.kill()
             app.wait()
-        orca.send_signal(signal.SIGTERM)
-        try:
-            orca.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-            orca.wait()
-        # The speech server that Orca started goes with this session.
-        pidfile = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "pid",
-                               "speech-dispatcher.pid")
-        try:
-            os.kill(int(open(pidfile).read().strip()), signal.SIGTERM)
-        except (OSError, ValueError):
-            pass
+        stop(orca)
+        stop_speech()
 
 
 if __name__ == "__main__":
