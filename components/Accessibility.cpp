@@ -324,15 +324,22 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
   // a sentence, with a full stop, and is shown.
   announcer_->shown_ = shown.isEmpty() ? text : shown;
   if (text.contains(announcer_->shown_)) announcer_->shown_ += u'.';
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  // A repeated verdict is news too: the notification hides and shows again.
+  if (announcer_->showing_) {
+    announcer_->showing_ = false;
+    Send(announcer_, QAccessible::ObjectHide);
+  }
+#endif
+  announcer_->text_ = text;
+  if (!created) Send(announcer_, QAccessible::NameChanged);
+  announcer_->showing_ = true;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   // Qt 6.8's bridge carries an announcement of its own (AT-SPI's
   // "object:announcement"), which Orca 48 speaks as it is, where it speaks
   // any notification that starts showing with its role first, in a status
   // bar too. The notification keeps the text, shown, for a reader that
   // looks at it; the announcement says it.
-  announcer_->text_ = text;
-  if (!created) Send(announcer_, QAccessible::NameChanged);
-  announcer_->showing_ = true;
   if (QAccessible::isActive()) {
     QAccessibleAnnouncementEvent event(announcer_, text);
     event.setPoliteness(kind == desktop::AnnouncementKind::kOutcome
@@ -341,14 +348,6 @@ void AccessibleLayout::Announce(const QString& text, desktop::AnnouncementKind k
     QAccessible::updateAccessibility(&event);
   }
 #else
-  // A repeated verdict is news too: the notification hides and shows again.
-  if (announcer_->showing_) {
-    announcer_->showing_ = false;
-    Send(announcer_, QAccessible::ObjectHide);
-  }
-  announcer_->text_ = text;
-  if (!created) Send(announcer_, QAccessible::NameChanged);
-  announcer_->showing_ = true;
   Send(announcer_, QAccessible::ObjectShow);
 #endif
   // A bridge that turns no shown object into speech is handed the text by
