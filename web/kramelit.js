@@ -12,6 +12,8 @@
   const stage = document.getElementById('stage');
   const announce = document.getElementById('announce');
   const byId = (id) => document.getElementById(id);
+  // A key of the device by what it does.
+  const keyOf = (action) => form.querySelector(`.key[data-action="${action}"]`);
   const measure = document.createElement('canvas').getContext('2d');
   // Firefox before 116 (ESR 115) measures no face's ascent and descent on
   // a canvas. An inline box in the face has them: its content area is the
@@ -100,8 +102,7 @@
   // on the keypad when the page has loaded goes into its focus mode there
   // instead of reading the whole page out. No ring until the keyboard
   // moves it.
-  const FocusCheck = () => form.querySelector('.key[data-action="check"]')
-      .focus({ focusVisible: false, preventScroll: true });
+  const FocusCheck = () => keyOf('check').focus({ focusVisible: false, preventScroll: true });
   FocusCheck();
 
   // The stopwatch follows the clock, not the timer: a timer fires late or
@@ -178,7 +179,7 @@
   // words keep up with the clock only while the focus is elsewhere: a
   // screen reader says a new description of the focused key at once, and
   // the focused key's ticks are to send nothing.
-  const stopwatchKey = form.querySelector('.key[data-action="stopwatch"]');
+  const stopwatchKey = keyOf('stopwatch');
   const stopwatchKeyWords = byId(stopwatchKey.getAttribute('aria-describedby'));
   const stopwatchKeyDoes = stopwatchKeyWords.textContent;
   function DescribeStopwatchKey() {
@@ -282,7 +283,7 @@
   // example. A focus moved by the script after a mouse click is not drawn.
   const drawsExample = new Set(['SB1', 'SB2', 'SB_zad', 'SpeedButton3']);
   function FocusCheckAfterNewExample(id) {
-    if (drawsExample.has(id)) form.querySelector('.key[data-action="check"]').focus();
+    if (drawsExample.has(id)) keyOf('check').focus();
   }
 
   // A click comes once per press of the mouse, a tap, or Enter and Space on
@@ -320,7 +321,6 @@
   }
 
   // The keys of the keypad on the keyboard; Esc as "выход".
-  const keyOf = (action) => form.querySelector(`.key[data-action="${action}"]`);
   document.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.altKey || event.metaKey || bye.open || !drill) return;
     let key = null;
